@@ -109,8 +109,7 @@ void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
                                Engine::Current().GetTime().realtimeSinceStartup + seconds);
 }
 
-bool CoroutineScheduler::Due(const CoroutineEntry* e) const {
-    const TimeState& t = Engine::Current().GetTime();
+bool CoroutineScheduler::Due(const CoroutineEntry* e, const TimeState& t) {
     if (t.frameCount <= e->frame) return false;  // never in the frame it began waiting
     // The small tolerance absorbs the rounding of summed frame times, so a wait of
     // 0.1 s at 30 frames per second ends on the third frame, not the fourth.
@@ -126,6 +125,7 @@ bool CoroutineScheduler::Due(const CoroutineEntry* e) const {
 }
 
 void CoroutineScheduler::ResumeDue() {
+    const TimeState& t = Engine::Current().GetTime();
     scratch_.swap(waiting_);
     waiting_.clear();
     for (size_t i = 0; i < scratch_.size(); ++i) {
@@ -134,7 +134,7 @@ void CoroutineScheduler::ResumeDue() {
             Free(e);
             continue;
         }
-        if (Due(e)) {
+        if (Due(e, t)) {
             e->queued = false;
             Run(e);
         } else {

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Time.h"
+
 namespace engine {
 
 class Component;
@@ -141,7 +143,7 @@ private:
     void Run(CoroutineEntry* e);
     void Finish(CoroutineEntry* e);
     void Free(CoroutineEntry* e);
-    bool Due(const CoroutineEntry* e) const;
+    static bool Due(const CoroutineEntry* e, const TimeState& t);
 
     std::vector<std::unique_ptr<CoroutineEntry>> pool_;
     std::vector<CoroutineEntry*> free_;

@@ -1,0 +1,82 @@
+// Per-frame engine overhead: 1,000 active components that do nothing, and 1,000
+// coroutines that wait a frame. Reports ns per component and per resume, and the
+// heap allocations per frame in that steady state (expected: zero).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+
+namespace {
+std::atomic<uint64_t> allocations{0};
+}
+
+// The replacement pair below is matched (malloc/free); GCC cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+struct Idle : Component {
+    int n = 0;
+    void Update() override { benchmark::DoNotOptimize(++n); }
+};
+
+Routine WaitForever() {
+    for (;;) co_await NextFrame();
+}
+
+void BM_UpdateIdleComponents(benchmark::State& state) {
+    Engine e;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) Node::Create("n")->AddComponent<Idle>();
+    // Frame time under the fixed step, so that no FixedUpdate pass runs.
+    for (int i = 0; i < 3; ++i) e.RunFrame(0.01);
+    uint64_t before = allocations.load();
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) e.RunFrame(0.01);
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    double frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["ns/component"] = ns / (frames * count);
+}
+BENCHMARK(BM_UpdateIdleComponents)->Arg(1000);
+
+void BM_ResumeCoroutines(benchmark::State& state) {
+    Engine e;
+    const int count = static_cast<int>(state.range(0));
+    struct Owner : Component {};
+    auto* owner = Node::Create("owner")->AddComponent<Owner>();
+    for (int i = 0; i < count; ++i) owner->StartCoroutine(WaitForever());
+    for (int i = 0; i < 3; ++i) e.RunFrame(0.01);
+    uint64_t before = allocations.load();
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) e.RunFrame(0.01);
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    double frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["ns/resume"] = ns / (frames * count);
+}
+BENCHMARK(BM_ResumeCoroutines)->Arg(1000);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Engine e;
+    for (auto _ : state) e.RunFrame(0.01);
+}
+BENCHMARK(BM_EmptyFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
