@@ -154,9 +154,9 @@ void Engine::RunFrame(double realDelta) {
     time_.BeginFrame(realDelta);
 
     // 1. input
-    for (auto* s : systems_) s->PollInput();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
     // 2. async deliveries and scene-load steps
-    for (auto* s : systems_) s->DeliverAsync();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverAsync();
     scenes_->StepAsync();
 
     // 3. fixed steps on scaled time
@@ -170,7 +170,7 @@ void Engine::RunFrame(double realDelta) {
         const size_t n = updateList_.size();
         for (size_t i = 0; i < n; ++i)
             if (Component* c = updateList_[i]; c && c->activeAndEnabled_) c->FixedUpdate();
-        for (auto* s : systems_) s->FixedStep();
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
         time_.inFixedStep = false;
     }
     if (steps == time_.maxFixedStepsPerFrame) fixedAccumulator_ = 0;  // do not spiral after a stall
@@ -185,7 +185,7 @@ void Engine::RunFrame(double realDelta) {
     // 5. coroutines
     coroutines_.ResumeDue();
     // 6. physics for what moved, then LateUpdate
-    for (auto* s : systems_) s->AfterUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
     {
         const size_t n = updateList_.size();
         for (size_t i = 0; i < n; ++i)
@@ -196,8 +196,8 @@ void Engine::RunFrame(double realDelta) {
     FlushDestroys();
     scenes_->ApplyPendingLoad();
     if (updateListHoles_) CompactUpdateList();
-    for (auto* s : systems_) s->Render();
-    for (auto* s : systems_) s->EndFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
     current = outer;
 }
 
