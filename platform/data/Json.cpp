@@ -267,7 +267,11 @@ void JsonReader::PrependKey(std::string_view key) {
 }
 
 void JsonReader::PrependIndex(std::size_t index) {
-    path_.insert(0, "[" + std::to_string(index) + "]");
+    // Built step by step: g++ 12 warns falsely (-Wrestrict) on "[" + to_string(i) at -O2.
+    std::string segment(1, '[');
+    segment += std::to_string(index);
+    segment += ']';
+    path_.insert(0, segment);
 }
 
 JsonResult JsonReader::Result() const {
