@@ -15,8 +15,6 @@ namespace {
 std::atomic<uint64_t> allocations{0};
 }
 
-// The replacement pair below is matched (malloc/free); GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+// g++ 12 at -O2 reports use-after-free in Ref's inlined copies: the control block
+// is freed only when the last Ref lets go of it, which it cannot follow.
+#pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+
 template <class T>
 class Ref {
 public:
@@ -61,5 +68,7 @@ private:
 
     ObjectControl* control_ = nullptr;
 };
+
+#pragma GCC diagnostic pop
 
 }  // namespace engine
