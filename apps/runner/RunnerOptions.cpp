@@ -10,6 +10,21 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     app.add_option("--fixed-dt", o.fixedDt, "Frame time in seconds when headless")->check(CLI::PositiveNumber);
     app.add_option("--seed", o.seed, "Seed of the random generator");
     app.add_option("--data-dir", o.dataDir, "Folder for settings, saves and logs (default: XDG data folder)");
+    app.add_option("--assets", o.assetsDir, "The assets folder (default: the source tree's assets)");
+    app.add_option("--font", o.fontPath, "Font file for all texts (default: the system's CJK font)");
+    app.add_option("--lang", o.lang, "Language of the texts: zh or en (default: the system's)")
+        ->check(CLI::IsMember({"zh", "en"}));
+    app.add_flag("--start-run", o.startRun,
+                 "Developer option: skip the splash and go from the login scene straight into a run");
+    app.add_option("--park", o.park, "Developer option: the park (and so the run's theme) to play, 0 or 1")
+        ->check(CLI::Range(0, 2));
+    app.add_flag("--check-assets", o.checkAssets,
+                 "Load every template, scene and table under the assets folder, report every problem, "
+                 "exit 1 if there is any");
+    app.add_option("--screenshot", o.screenshot, "Write a PNG of a frame (see --screenshot-frame)");
+    app.add_option("--screenshot-frame", o.screenshotFrame, "Frame of the screenshot (default: the last)");
+    app.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
+    app.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
     app.add_flag("-v,--verbose", o.verbose, "Write debug log lines");
     try {
         app.parse(argc, argv);

@@ -9,7 +9,17 @@ struct RunnerOptions {
     double fixedDt = 1.0 / 30.0;
     uint64_t seed = 1;
     std::string dataDir;
+    std::string assetsDir;
+    std::string fontPath;
+    std::string lang;  // "zh", "en" or empty (the system's)
     bool verbose = false;
+    bool startRun = false;
+    int park = -1;  // -1: the stored park
+    bool checkAssets = false;
+    std::string screenshot;      // PNG written at screenshotFrame
+    int64_t screenshotFrame = -1;  // -1: the last frame
+    int width = 720;
+    int height = 1280;
 };
 
 // Parses argv; returns an exit code >= 0 when the program should stop (help, error).

@@ -1,9 +1,18 @@
 // The game executable: windowed, or headless for tests, bots and demos.
+#include <iostream>
+
+#include "apps/runner/HeadlessDemo.h"
 #include "apps/runner/RunnerOptions.h"
+#include "core/GameBoot.h"
+#include "core/GameSetup.h"
+#include "platform/anim/AnimationSettings.h"
+#include "platform/app/AppShell.h"
 #include "platform/app/Application.h"
-#include "platform/app/MainLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/AssetCheck.h"
+#include "platform/data/PlayerPrefs.h"
+#include "platform/data/Resources.h"
 
 using namespace engine;
 
@@ -13,15 +22,47 @@ int main(int argc, char** argv) {
 
     Engine engine(EngineConfig{.seed = options.seed, .fixedDeltaTime = 0.02f, .headless = options.headless});
     if (!options.dataDir.empty()) Application::SetDataPath(options.dataDir);
-    Log::Init(Application::DataPath(), options.verbose);
+    Log::Init(options.checkAssets ? std::string() : Application::DataPath(), options.verbose);
+    if (options.lang == "zh") Application::OverrideSystemLanguage(SystemLanguage::Chinese);
+    if (options.lang == "en") Application::OverrideSystemLanguage(SystemLanguage::English);
+    if (!options.assetsDir.empty()) Resources::Instance().SetRoot(options.assetsDir);
+    if (!options.fontPath.empty()) Resources::Instance().SetFontPath(options.fontPath);
 
-    engine.Scenes().SetBuildList({"SceneFlash"});
-    engine.Scenes().LoadSceneImmediate(engine.Scenes().BuildList().front());
+    SetupGame(engine);
+    if (options.checkAssets) return RunAssetCheck(Resources::Instance().Root(), std::cout) == 0 ? 0 : 1;
 
-    MainLoop loop(engine, MainLoopOptions{.headless = options.headless,
-                                          .fixedDelta = options.fixedDt,
-                                          .maxFrames = options.frames});
-    int64_t frames = loop.Run();
+    // Nothing is drawn headless: the state machines run in full without posing bones.
+    if (options.headless) AnimationSettings::Current().samplePoses = false;
+
+    AppShellOptions shellOptions;
+    shellOptions.headless = options.headless;
+    shellOptions.fixedDelta = options.fixedDt;
+    shellOptions.window.width = options.width;
+    shellOptions.window.height = options.height;
+    shellOptions.screenshotPath = options.screenshot;
+    shellOptions.screenshotFrame = options.screenshotFrame >= 0 ? options.screenshotFrame : options.frames;
+    AppShell shell(engine, shellOptions);
+    if (!shell.Ok()) {
+        Log::Error("cannot open the game window: {}", shell.Error());
+        return 1;
+    }
+
+    if (options.park >= 0) PlayerPrefs::SetInt("CurPark", options.park);
+    // The developer option goes from the login scene straight into a run.
+    GameBoot::SetStartRun(true);
+    const auto& buildList = engine.Scenes().BuildList();
+    if (buildList.empty()) {
+        Log::Error("the build list has no scenes");
+        return 1;
+    }
+    engine.Scenes().LoadSceneImmediate(options.startRun ? "SceneLogin" : buildList.front());
+
+    // Headless, a scripted demo plays and says what happened.
+    std::unique_ptr<HeadlessDemo> demo;
+    if (options.headless) demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
+
+    int64_t frames = shell.Run(options.frames);
+    if (demo) demo->Finish();
     Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
               engine.Scenes().ActiveSceneName());
     return 0;

@@ -123,7 +123,9 @@ void Engine::RunStarts() {
     startScratch_.clear();
     if (updateListUnsorted_) {
         CompactUpdateList();
-        std::stable_sort(updateList_.begin(), updateList_.end(), [](Component* a, Component* b) {
+        // The key (order, creation) is unique, so an unstable sort gives the same order without
+        // the temporary buffer a stable sort allocates.
+        std::sort(updateList_.begin(), updateList_.end(), [](Component* a, Component* b) {
             int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
             return oa != ob ? oa < ob : a->creationSeq_ < b->creationSeq_;
         });

@@ -1,0 +1,32 @@
+#include "core/GameBoot.h"
+
+#include "core/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+using namespace engine;
+
+namespace {
+struct BootOptions {
+    bool startRun = true;
+};
+}  // namespace
+
+void GameBoot::SetStartRun(bool on) { Engine::Current().Singleton<BootOptions>().startRun = on; }
+bool GameBoot::StartRun() { return Engine::Current().Singleton<BootOptions>().startRun; }
+
+void GameBoot::Start() { StartCoroutine(Boot()); }
+
+Routine GameBoot::Boot() {
+    co_await WaitSeconds(0.1f);
+    GameManager* gm = GameManager::Instance();
+    if (!gm) {
+        Log::Error("GameBoot: no game manager in the login scene");
+        co_return;
+    }
+    if (StartRun()) {
+        // Runs start as the run frame starts them: speed 8, then the resets.
+        gm->autoStartRun = true;
+        gm->GoToParkour();
+    }
+}

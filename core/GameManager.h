@@ -1,0 +1,129 @@
+#pragma once
+// GameManager: the hub of the game. One lives from the login scene until the
+// process ends (kept alive across scene loads). It holds the controllers, moves
+// the game between its scenes, relays the shared events that frames subscribe
+// to, keeps the current run's numbers and exposes the player's settings. Frames
+// and scene components never call each other: they call the manager.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "core/ITrack.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/SceneManager.h"
+
+class CameraController;
+class PlayerController;
+
+class GameManager : public engine::Component {
+public:
+    // The live manager of the current engine context, or null before the login scene.
+    static GameManager* Instance();
+
+    const char* TypeName() const override { return "GameManager"; }
+    // Its late step moves the camera after every other component's.
+    int ExecutionOrder() const override { return 10000; }
+
+    // --- the current run ---
+    bool isPlaying = false;
+    float starterLife = 1.0f;
+    float speed = 0.0f;
+    float life = 0.0f;
+    float distance = 0.0f;
+    int gold = 0;
+    float score = 0.0f;
+    int curEquipID = 0;
+    int index = 0;  // counter of debugging screenshots
+
+    // --- controllers, taken at start-up in their fixed order ---
+    CameraController* cameraCtrl = nullptr;
+
+    // The current mode's track and character; set when their scene has loaded.
+    ITrack* patternCtrl = nullptr;
+    PlayerController* playerCtrl = nullptr;
+
+    LanguageID CurLanguageID = LanguageID::English;
+    float LoadingPercent = 0.0f;
+    int PropScoreCoefficient = 0;
+    int PropGoldCoefficient = 0;
+    std::vector<int> PropIndexList;
+    std::string UserID;
+
+    // --- shared events ---
+    engine::Event<> onGoldChanged, onDiamondChanged, onBrickChanged, onCoefficientChanged;
+    engine::Event<> onEquipChanged, onGrowUpInfoChanged, onRedPointChanged, onAdsFinished;
+    engine::Event<> onShopInfoChanged, onShopItemBuySucceeded, onMissionRewardReceived;
+    engine::Event<> onWelfareRewardReceived, onMonthCardRewardReceived, onPlayerDead;
+    engine::Event<> onFittingRoomChanged, onPlayerClicked;
+    engine::Event<int> onFunBuildingLevelUp, onFoodBuildingLevelUp, onParkChanged;
+    engine::Event<bool> onApplicationPause;
+    // Assigned, not added to: each scene change replaces it with its completion step.
+    std::function<void()> onLoadingCompleted;
+
+    // --- settings of the device (no user-id suffix) ---
+    int CurRoleID() const;
+    void SetCurRoleID(int v);
+    int CurPatternID() const;
+    void SetCurPatternID(int v);
+    int CurPetID() const;
+    void SetCurPetID(int v);
+    int CurPark() const;
+    void SetCurPark(int v);
+
+    // Chinese for any Chinese system language, English otherwise (not stored).
+    LanguageID CheckLanguage() const;
+
+    // --- scene changes: load asynchronously, then run the scene's completion step ---
+    void GoToPlayground(bool isLogin);
+    void GoToParkour();
+    void GoToRace();
+    // Completion steps (the scene's controller raised LoadingPercent to 100).
+    void OnParkourInit();
+    void OnPlaygroundStart();
+    void OnRaceInit();
+
+    // --- the run ---
+    // Starts a run: clears the run's numbers, life to starterLife, then resets the
+    // track, the runner and the camera, in that order.
+    void OnReset();
+
+    // --- track operations, forwarded to the current track ---
+    int CurItemIndex();
+    void SwitchGoldStatus(bool isDouble);
+    void SwitchScoreStatus(bool isDouble);
+    void ShowHighGold(bool isShow);
+    void ClearObstacle(float playerZ, float range);
+    void StopItemCoroutine();
+    void SwitchTrackTheme(int themeId);
+
+    // --- camera ---
+    void ActiveShakeCamera();
+    void AdjustCamera();
+
+    // Plays a sound effect at the main camera (one frame later), when effects are on.
+    void PlaySound(AudioID id);
+
+    // Raises onPlayerDead when it has listeners.
+    void RaisePlayerDead();
+
+    // Lifecycle.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+    // Set by a developer option: after a scene's completion step, start a run at once.
+    bool autoStartRun = false;
+
+private:
+    void GoToScene(const char* scene, std::function<void()> completion, std::function<void()> onLoaded);
+    engine::Routine WaitForScene(std::shared_ptr<engine::AsyncOperation> op, std::function<void()> onLoaded);
+    engine::Routine DelayedSound(AudioID id);
+    bool isInstance_ = false;
+};

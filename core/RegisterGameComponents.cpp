@@ -1,0 +1,40 @@
+#include "core/RegisterGameComponents.h"
+
+#include "core/GameBoot.h"
+#include "core/GameManager.h"
+#include "core/SceneFlash.h"
+#include "platform/core/Engine.h"
+#include "platform/data/ComponentRegistry.h"
+#include "run/items/Item.h"
+#include "run/runner/DizzyEffect.h"
+#include "run/runner/GoldRotation.h"
+#include "run/runner/InvincibleEffect.h"
+#include "run/runner/PlayerController.h"
+#include "run/track/Building.h"
+#include "run/track/BuildingPattern.h"
+#include "run/track/ColliderSpawnCheck.h"
+#include "run/track/ItemSlot.h"
+#include "run/track/PatternController.h"
+
+// The names are the ones template and scene files write; keep them stable.
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameManager>("GameManager");
+    registry.Register<GameBoot>("GameBoot");
+    registry.Register<SceneFlash>("SceneFlash");
+    registry.Register<PlayerController>("PlayerController");
+    registry.Register<GoldRotation>("GoldRotation");
+    registry.Register<DizzyEffect>("DizzyEffect");
+    registry.Register<InvincibleEffect>("InvincibleEffect");
+    registry.Register<PatternController>("PatternController");
+    registry.Register<ColliderSpawnCheck>("ColliderSpawnCheck");
+    registry.Register<Building>("Building");
+    registry.Register<BuildingPattern>("BuildingPattern");
+    registry.Register<ItemSlot>("ItemSlot");
+    registry.Register<Item>("Item");
+}
+
+void RegisterGameLayers(engine::LayerTable& layers) {
+    layers.Set(8, "Player");
+    layers.Set(9, "Equip");
+    layers.Set(10, "PlaygroundUI");
+}

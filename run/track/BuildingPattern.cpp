@@ -1,0 +1,1 @@
+#include "run/track/BuildingPattern.h"

@@ -1,0 +1,50 @@
+#include "tests/platform/ui/AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<int> g_counting{0};
+std::atomic<size_t> g_allocations{0};
+
+void* Allocate(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed) > 0) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return Allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return Allocate(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace ui_test {
+
+AllocationCounter::AllocationCounter() {
+    g_allocations = 0;
+    ++g_counting;
+}
+AllocationCounter::~AllocationCounter() {
+    --g_counting;
+}
+size_t AllocationCounter::Count() const {
+    return g_allocations.load();
+}
+
+}  // namespace ui_test
