@@ -211,6 +211,10 @@ void RenderSystem::UpdateEnvironment() {
 void RenderSystem::FillDrawList(Camera& camera) {
     DrawList& list = camera.GetDrawList();
     list.Clear();
+    // Room for every renderer at once, so that a camera turning towards more of
+    // them does not grow the list in the middle of a run.
+    const size_t room = meshes_.size() + sprites_.size();
+    if (list.items.capacity() < room) list.items.reserve(room * 2);
     const uint32_t mask = camera.CullingMaskBits();
     for (MeshRenderer* r : meshes_)
         if (Sees(mask, r->GetNode()->Layer())) r->AppendTo(list, *renderer_, *this);
