@@ -18,6 +18,8 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
                  "Developer option: skip the splash and go from the login scene straight into a run");
     app.add_option("--park", o.park, "Developer option: the park (and so the run's theme) to play, 0 or 1")
         ->check(CLI::Range(0, 2));
+    app.add_option("--scene", o.scene, "Developer option: show this scene of assets/Scenes instead of the game "
+                                       "(RenderTest: primitives, a bent floor, a UI panel)");
     app.add_flag("--check-assets", o.checkAssets,
                  "Load every template, scene and table under the assets folder, report every problem, "
                  "exit 1 if there is any");

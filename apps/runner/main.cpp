@@ -1,6 +1,7 @@
 // The game executable: windowed, or headless for tests, bots and demos.
 #include <iostream>
 
+#include "apps/runner/ClickCounter.h"
 #include "apps/runner/HeadlessDemo.h"
 #include "apps/runner/RunnerOptions.h"
 #include "core/GameBoot.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/AssetCheck.h"
+#include "platform/data/ComponentRegistry.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/Resources.h"
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     if (!options.fontPath.empty()) Resources::Instance().SetFontPath(options.fontPath);
 
     SetupGame(engine);
+    ComponentRegistry::Instance().Register<ClickCounter>("ClickCounter");
     if (options.checkAssets) return RunAssetCheck(Resources::Instance().Root(), std::cout) == 0 ? 0 : 1;
 
     // Nothing is drawn headless: the state machines run in full without posing bones.
@@ -55,11 +58,13 @@ int main(int argc, char** argv) {
         Log::Error("the build list has no scenes");
         return 1;
     }
-    engine.Scenes().LoadSceneImmediate(options.startRun ? "SceneLogin" : buildList.front());
+    if (!options.scene.empty()) engine.Scenes().LoadSceneImmediate(options.scene);
+    else engine.Scenes().LoadSceneImmediate(options.startRun ? "SceneLogin" : buildList.front());
 
     // Headless, a scripted demo plays and says what happened.
     std::unique_ptr<HeadlessDemo> demo;
-    if (options.headless) demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
+    if (options.headless && options.scene.empty())
+        demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
 
     int64_t frames = shell.Run(options.frames);
     if (demo) demo->Finish();
