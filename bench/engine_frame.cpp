@@ -20,8 +20,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -33,18 +37,22 @@ struct Idle : Component {
 };
 
 Routine WaitForever() {
-    for (;;) co_await NextFrame();
+    for (;;)
+        co_await NextFrame();
 }
 
 void BM_UpdateIdleComponents(benchmark::State& state) {
     Engine e;
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) Node::Create("n")->AddComponent<Idle>();
+    for (int i = 0; i < count; ++i)
+        Node::Create("n")->AddComponent<Idle>();
     // Frame time under the fixed step, so that no FixedUpdate pass runs.
-    for (int i = 0; i < 3; ++i) e.RunFrame(0.01);
+    for (int i = 0; i < 3; ++i)
+        e.RunFrame(0.01);
     uint64_t before = allocations.load();
     auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) e.RunFrame(0.01);
+    for (auto _ : state)
+        e.RunFrame(0.01);
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     double frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / frames;
@@ -57,11 +65,14 @@ void BM_ResumeCoroutines(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     struct Owner : Component {};
     auto* owner = Node::Create("owner")->AddComponent<Owner>();
-    for (int i = 0; i < count; ++i) owner->StartCoroutine(WaitForever());
-    for (int i = 0; i < 3; ++i) e.RunFrame(0.01);
+    for (int i = 0; i < count; ++i)
+        owner->StartCoroutine(WaitForever());
+    for (int i = 0; i < 3; ++i)
+        e.RunFrame(0.01);
     uint64_t before = allocations.load();
     auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) e.RunFrame(0.01);
+    for (auto _ : state)
+        e.RunFrame(0.01);
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     double frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / frames;
@@ -71,7 +82,8 @@ BENCHMARK(BM_ResumeCoroutines)->Arg(1000);
 
 void BM_EmptyFrame(benchmark::State& state) {
     Engine e;
-    for (auto _ : state) e.RunFrame(0.01);
+    for (auto _ : state)
+        e.RunFrame(0.01);
 }
 BENCHMARK(BM_EmptyFrame);
 

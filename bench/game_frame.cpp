@@ -28,15 +28,20 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
 namespace {
 
 void BM_RunningRunFrame(benchmark::State& state) {
-    auto dataDir = std::filesystem::temp_directory_path() / ("bench_game_frame_" + std::to_string(::getpid()));
+    auto dataDir =
+        std::filesystem::temp_directory_path() / ("bench_game_frame_" + std::to_string(::getpid()));
     Engine engine(EngineConfig{.seed = 1, .headless = true});
     Application::SetDataPath(dataDir.string());
     Resources::Instance().SetRoot(std::string(RUNNER_SOURCE_DIR) + "/assets");
@@ -44,11 +49,13 @@ void BM_RunningRunFrame(benchmark::State& state) {
     AnimationSettings::Current().samplePoses = state.range(0) != 0;
     GameBoot::SetStartRun(true);
     engine.Scenes().LoadSceneImmediate("SceneLogin");
-    for (int i = 0; i < 600; ++i) engine.RunFrame(1.0 / 30.0);  // loaded, started and running
+    for (int i = 0; i < 600; ++i)
+        engine.RunFrame(1.0 / 30.0);  // loaded, started and running
 
     uint64_t before = allocations.load();
     auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) engine.RunFrame(1.0 / 30.0);
+    for (auto _ : state)
+        engine.RunFrame(1.0 / 30.0);
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     const uint64_t made = allocations.load() - before;  // read before the counters map allocates
     double frames = static_cast<double>(state.iterations());

@@ -10,7 +10,7 @@
 #include "platform/core/Ref.h"
 
 class AudioController {
-public:
+  public:
     static AudioController& Instance();
 
     // Effects on when "MusicEffect" is above 0 (default on); music likewise with "MusicBackground".
@@ -25,7 +25,7 @@ public:
     // The clip of a sound effect; invalid when its file is missing.
     const engine::AudioClip& GetAudio(AudioID id);
 
-private:
+  private:
     std::array<engine::AudioClip, 13> audioDict{};
     std::array<bool, 13> loaded{};
 };

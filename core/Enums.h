@@ -61,7 +61,9 @@ enum class Park : int32_t { Park01 = 0, Park02 = 1, Park03 = 2 };
 
 enum class PatternID : int32_t { Candy = 0, Theme2 = 1 };
 inline constexpr int kPatternCount = 2;
-inline constexpr const char* PatternName(PatternID p) { return p == PatternID::Candy ? "Candy" : "Theme2"; }
+inline constexpr const char* PatternName(PatternID p) {
+    return p == PatternID::Candy ? "Candy" : "Theme2";
+}
 
 enum class Theme : int32_t { Race = -1, Candy = 0, Theme2 = 1 };
 
@@ -93,8 +95,23 @@ enum class SpeedState : int32_t { Normal = 0, SpeedUp = 1, SlowDown = 2 };
 
 enum class VirtualInputType : int32_t { Left = 0, Right = 1, Jump = 2, Roll = 3, Sprint = 4 };
 
-enum class ChannelType : int32_t { PC = 0, YYB = 1, XiaoMi = 2, OPPO = 3, VIVO = 4, HW = 5, IOS = 6, Google = 7 };
+enum class ChannelType : int32_t {
+    PC = 0,
+    YYB = 1,
+    XiaoMi = 2,
+    OPPO = 3,
+    VIVO = 4,
+    HW = 5,
+    IOS = 6,
+    Google = 7
+};
 
-enum class EndlessBoxStatus : int32_t { Unavailable = 0, CanOpen = 1, Opening = 2, Normal = 3, CanReceive = 4 };
+enum class EndlessBoxStatus : int32_t {
+    Unavailable = 0,
+    CanOpen = 1,
+    Opening = 2,
+    Normal = 3,
+    CanReceive = 4
+};
 
 enum class PersonType : int32_t { None = 0, Adult = 1, Child = 2, Guest = 3 };

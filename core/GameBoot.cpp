@@ -12,10 +12,16 @@ struct BootOptions {
 };
 }  // namespace
 
-void GameBoot::SetStartRun(bool on) { Engine::Current().Singleton<BootOptions>().startRun = on; }
-bool GameBoot::StartRun() { return Engine::Current().Singleton<BootOptions>().startRun; }
+void GameBoot::SetStartRun(bool on) {
+    Engine::Current().Singleton<BootOptions>().startRun = on;
+}
+bool GameBoot::StartRun() {
+    return Engine::Current().Singleton<BootOptions>().startRun;
+}
 
-void GameBoot::Start() { StartCoroutine(Boot()); }
+void GameBoot::Start() {
+    StartCoroutine(Boot());
+}
 
 Routine GameBoot::Boot() {
     co_await WaitSeconds(0.1f);

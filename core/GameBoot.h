@@ -7,7 +7,7 @@
 #include "platform/core/Reflect.h"
 
 class GameBoot : public engine::Component {
-public:
+  public:
     const char* TypeName() const override { return "GameBoot"; }
     void Start() override;
 
@@ -15,6 +15,6 @@ public:
     static void SetStartRun(bool on);
     static bool StartRun();
 
-private:
+  private:
     engine::Routine Boot();
 };

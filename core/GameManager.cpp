@@ -20,7 +20,9 @@ struct ManagerSlot {
 };
 }  // namespace
 
-GameManager* GameManager::Instance() { return Engine::Current().Singleton<ManagerSlot>().manager.Get(); }
+GameManager* GameManager::Instance() {
+    return Engine::Current().Singleton<ManagerSlot>().manager.Get();
+}
 
 void GameManager::Awake() {
     auto& slot = Engine::Current().Singleton<ManagerSlot>();
@@ -51,7 +53,8 @@ void GameManager::OnDestroy() {
 }
 
 LanguageID GameManager::CheckLanguage() const {
-    return Application::GetSystemLanguage() == SystemLanguage::Chinese ? LanguageID::Chinese : LanguageID::English;
+    return Application::GetSystemLanguage() == SystemLanguage::Chinese ? LanguageID::Chinese
+                                                                       : LanguageID::English;
 }
 
 void GameManager::Update() {}
@@ -60,22 +63,41 @@ void GameManager::LateUpdate() {
     if (cameraCtrl) cameraCtrl->OnLateUpdate(isPlaying);
 }
 
-void GameManager::OnApplicationPause(bool paused) { onApplicationPause.Raise(paused); }
+void GameManager::OnApplicationPause(bool paused) {
+    onApplicationPause.Raise(paused);
+}
 
 // --- settings ---------------------------------------------------------------
 
-int GameManager::CurRoleID() const { return PlayerPrefs::GetInt("CurRoleID", 0); }
-void GameManager::SetCurRoleID(int v) { PlayerPrefs::SetInt("CurRoleID", v); }
-int GameManager::CurPatternID() const { return PlayerPrefs::GetInt("CurPatternID", 0); }
-void GameManager::SetCurPatternID(int v) { PlayerPrefs::SetInt("CurPatternID", v); }
-int GameManager::CurPetID() const { return PlayerPrefs::GetInt("CurPetID", 0); }
-void GameManager::SetCurPetID(int v) { PlayerPrefs::SetInt("CurPetID", v); }
-int GameManager::CurPark() const { return PlayerPrefs::GetInt("CurPark", 0); }
-void GameManager::SetCurPark(int v) { PlayerPrefs::SetInt("CurPark", v); }
+int GameManager::CurRoleID() const {
+    return PlayerPrefs::GetInt("CurRoleID", 0);
+}
+void GameManager::SetCurRoleID(int v) {
+    PlayerPrefs::SetInt("CurRoleID", v);
+}
+int GameManager::CurPatternID() const {
+    return PlayerPrefs::GetInt("CurPatternID", 0);
+}
+void GameManager::SetCurPatternID(int v) {
+    PlayerPrefs::SetInt("CurPatternID", v);
+}
+int GameManager::CurPetID() const {
+    return PlayerPrefs::GetInt("CurPetID", 0);
+}
+void GameManager::SetCurPetID(int v) {
+    PlayerPrefs::SetInt("CurPetID", v);
+}
+int GameManager::CurPark() const {
+    return PlayerPrefs::GetInt("CurPark", 0);
+}
+void GameManager::SetCurPark(int v) {
+    PlayerPrefs::SetInt("CurPark", v);
+}
 
 // --- scene changes ----------------------------------------------------------
 
-void GameManager::GoToScene(const char* scene, std::function<void()> completion, std::function<void()> onLoaded) {
+void GameManager::GoToScene(const char* scene, std::function<void()> completion,
+                            std::function<void()> onLoaded) {
     onLoadingCompleted = std::move(completion);
     auto op = Engine::Current().Scenes().LoadSceneAsync(scene);
     op->allowSceneActivation = true;
@@ -83,28 +105,34 @@ void GameManager::GoToScene(const char* scene, std::function<void()> completion,
 }
 
 Routine GameManager::WaitForScene(std::shared_ptr<AsyncOperation> op, std::function<void()> onLoaded) {
-    while (!op->isDone) co_await NextFrame();
+    while (!op->isDone)
+        co_await NextFrame();
     if (onLoaded) onLoaded();
     // The scene's controller raises LoadingPercent as it builds; the scene change
     // completes the first time it is exactly 100.
-    while (LoadingPercent != 100.0f) co_await NextFrame();
+    while (LoadingPercent != 100.0f)
+        co_await NextFrame();
     if (onLoadingCompleted) onLoadingCompleted();
 }
 
 void GameManager::GoToPlayground(bool /*isLogin*/) {
     Log::Info("GoToPlayground");
-    GoToScene("ScenePlayground", [this] { OnPlaygroundStart(); }, [this] { LoadingPercent = 0; });
+    GoToScene(
+        "ScenePlayground", [this] { OnPlaygroundStart(); }, [this] { LoadingPercent = 0; });
 }
 
 void GameManager::GoToParkour() {
-    GoToScene("SceneParkour", [this] { OnParkourInit(); }, [this] {
-        LoadingPercent = 0;
-        patternCtrl = nullptr;
-    });
+    GoToScene(
+        "SceneParkour", [this] { OnParkourInit(); },
+        [this] {
+            LoadingPercent = 0;
+            patternCtrl = nullptr;
+        });
 }
 
 void GameManager::GoToRace() {
-    GoToScene("SceneRace", [this] { OnRaceInit(); }, [this] { LoadingPercent = 0; });
+    GoToScene(
+        "SceneRace", [this] { OnRaceInit(); }, [this] { LoadingPercent = 0; });
 }
 
 void GameManager::OnParkourInit() {
@@ -121,9 +149,13 @@ void GameManager::OnParkourInit() {
     }
 }
 
-void GameManager::OnPlaygroundStart() { cameraCtrl->InitMainCamera(); }
+void GameManager::OnPlaygroundStart() {
+    cameraCtrl->InitMainCamera();
+}
 
-void GameManager::OnRaceInit() { cameraCtrl->InitMainCamera(); }
+void GameManager::OnRaceInit() {
+    cameraCtrl->InitMainCamera();
+}
 
 // --- the run ----------------------------------------------------------------
 
@@ -143,7 +175,9 @@ void GameManager::OnReset() {
 
 // --- track operations -------------------------------------------------------
 
-int GameManager::CurItemIndex() { return patternCtrl ? patternCtrl->GetCurItemIndex() : 0; }
+int GameManager::CurItemIndex() {
+    return patternCtrl ? patternCtrl->GetCurItemIndex() : 0;
+}
 void GameManager::SwitchGoldStatus(bool isDouble) {
     if (patternCtrl) patternCtrl->SwitchGoldStatus(isDouble);
 }
@@ -163,8 +197,12 @@ void GameManager::SwitchTrackTheme(int themeId) {
     if (patternCtrl) patternCtrl->SwitchTrackTheme(themeId);
 }
 
-void GameManager::ActiveShakeCamera() { cameraCtrl->ShakeCamera(); }
-void GameManager::AdjustCamera() { cameraCtrl->AdjustCamera(); }
+void GameManager::ActiveShakeCamera() {
+    cameraCtrl->ShakeCamera();
+}
+void GameManager::AdjustCamera() {
+    cameraCtrl->AdjustCamera();
+}
 
 void GameManager::RaisePlayerDead() {
     if (!onPlayerDead.Empty()) onPlayerDead.Raise();
@@ -185,8 +223,10 @@ Routine GameManager::DelayedSound(AudioID id) {
         AudioSystem::Current().Backend().PlayOneShot(clip, camera->Position());
     } else if (!clip.IsValid()) {
         Log::Debug("audio is null");
-        if (camera) Log::Debug("MainCamera is not null");
-        else Log::Debug("MainCamera is null");
+        if (camera)
+            Log::Debug("MainCamera is not null");
+        else
+            Log::Debug("MainCamera is null");
     } else {
         Log::Debug("audio is not null");
     }

@@ -20,7 +20,7 @@ class CameraController;
 class PlayerController;
 
 class GameManager : public engine::Component {
-public:
+  public:
     // The live manager of the current engine context, or null before the login scene.
     static GameManager* Instance();
 
@@ -121,7 +121,7 @@ public:
     // Set by a developer option: after a scene's completion step, start a run at once.
     bool autoStartRun = false;
 
-private:
+  private:
     void GoToScene(const char* scene, std::function<void()> completion, std::function<void()> onLoaded);
     engine::Routine WaitForScene(std::shared_ptr<engine::AsyncOperation> op, std::function<void()> onLoaded);
     engine::Routine DelayedSound(AudioID id);

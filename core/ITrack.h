@@ -3,7 +3,7 @@
 // level generator in a run, the race track builder in a race. Owned by its scene.
 
 class ITrack {
-public:
+  public:
     virtual ~ITrack() = default;
     virtual int GetCurItemIndex() = 0;
     virtual void OnReset() = 0;

@@ -12,7 +12,7 @@
 class SceneFlash : public engine::Component {
     RUNNER_FIELDS(flashTime, allowFlash, images, time);
 
-public:
+  public:
     const char* TypeName() const override { return "SceneFlash"; }
     void Update() override;
 
@@ -21,6 +21,6 @@ public:
     std::vector<engine::Ref<engine::Image>> images;
     float time = 2.0f;
 
-private:
+  private:
     bool loading_ = false;
 };

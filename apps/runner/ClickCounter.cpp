@@ -8,10 +8,11 @@
 using namespace engine;
 
 void ClickCounter::OnEnable() {
-    if (auto* button = GetComponent<Button>()) token_ = button->onClick.Add([this] {
-        ++clicks;
-        if (Text* t = label.Get()) t->SetText(fmt::format("点击 Clicks: {}", clicks));
-    });
+    if (auto* button = GetComponent<Button>())
+        token_ = button->onClick.Add([this] {
+            ++clicks;
+            if (Text* t = label.Get()) t->SetText(fmt::format("点击 Clicks: {}", clicks));
+        });
 }
 
 void ClickCounter::OnDisable() {

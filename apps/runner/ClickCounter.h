@@ -10,7 +10,7 @@
 class ClickCounter : public engine::Component {
     RUNNER_FIELDS(label);
 
-public:
+  public:
     const char* TypeName() const override { return "ClickCounter"; }
     void OnEnable() override;
     void OnDisable() override;
@@ -18,6 +18,6 @@ public:
     engine::Ref<engine::Text> label;
     int clicks = 0;
 
-private:
+  private:
     engine::EventToken token_ = 0;
 };

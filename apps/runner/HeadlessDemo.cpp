@@ -14,13 +14,18 @@ using namespace engine;
 namespace {
 const char* LaneName(Position p) {
     switch (p) {
-        case Position::Left: return "Left";
-        case Position::Middle: return "Middle";
-        case Position::Right: return "Right";
+        case Position::Left:
+            return "Left";
+        case Position::Middle:
+            return "Middle";
+        case Position::Right:
+            return "Right";
     }
     return "?";
 }
-const char* ThemeName(int theme) { return PatternName(static_cast<PatternID>(theme)); }
+const char* ThemeName(int theme) {
+    return PatternName(static_cast<PatternID>(theme));
+}
 constexpr int kSwipeEvery = 45;  // frames between two swipes: 1.5 s at 30 frames per second
 }  // namespace
 
@@ -29,7 +34,9 @@ HeadlessDemo::HeadlessDemo(Engine& engine, uint64_t seed, std::ostream& out)
     engine_.AddSystem(this);
 }
 
-HeadlessDemo::~HeadlessDemo() { engine_.RemoveSystem(this); }
+HeadlessDemo::~HeadlessDemo() {
+    engine_.RemoveSystem(this);
+}
 
 void HeadlessDemo::EndFrame() {
     GameManager* gm = GameManager::Instance();
@@ -47,8 +54,8 @@ void HeadlessDemo::EndFrame() {
         status_ = runner->playerStatus;
         theme_ = track ? track->curPatternID : 0;
         lastFloorZ_ = track ? track->posFloorLast.z : 0.0f;
-        out_ << fmt::format("demo: frame {} run started: z {:.2f}, lane {}, speed {:.1f}, theme {}\n", frame, pos.z,
-                            LaneName(lane_), gm->speed, ThemeName(theme_));
+        out_ << fmt::format("demo: frame {} run started: z {:.2f}, lane {}, speed {:.1f}, theme {}\n", frame,
+                            pos.z, LaneName(lane_), gm->speed, ThemeName(theme_));
     }
 
     if (frame >= nextSwipe_ && pos.z > 1.0f) {
@@ -61,10 +68,22 @@ void HeadlessDemo::EndFrame() {
         glm::vec2 to = from;
         const char* name = "";
         switch (d) {
-            case DirectionInput::Left: to.x -= 200; name = "Left"; break;
-            case DirectionInput::Right: to.x += 200; name = "Right"; break;
-            case DirectionInput::Up: to.y += 200; name = "Up"; break;
-            default: to.y -= 200; name = "Down"; break;
+            case DirectionInput::Left:
+                to.x -= 200;
+                name = "Left";
+                break;
+            case DirectionInput::Right:
+                to.x += 200;
+                name = "Right";
+                break;
+            case DirectionInput::Up:
+                to.y += 200;
+                name = "Up";
+                break;
+            default:
+                to.y -= 200;
+                name = "Down";
+                break;
         }
         InputSystem::Instance().QueueSwipe(frame + 1, from, to, 4, InputSystem::Pointer::Finger);
         ++swipes_;

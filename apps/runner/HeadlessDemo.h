@@ -16,14 +16,14 @@ class Engine;
 }
 
 class HeadlessDemo : public engine::EngineSystem {
-public:
+  public:
     HeadlessDemo(engine::Engine& engine, uint64_t seed, std::ostream& out);
     ~HeadlessDemo() override;
     void EndFrame() override;
     // Writes the summary line.
     void Finish();
 
-private:
+  private:
     engine::Engine& engine_;
     engine::Pcg32 rng_;
     std::ostream& out_;

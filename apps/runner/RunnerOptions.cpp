@@ -3,11 +3,13 @@
 #include <CLI/CLI.hpp>
 
 int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
-    CLI::App app{"runner: a three-lane endless runner. Windowed by default; --headless runs without a "
-                 "window or sound, with a fixed frame time and seeded randomness."};
+    CLI::App app{
+        "runner: a three-lane endless runner. Windowed by default; --headless runs without a "
+        "window or sound, with a fixed frame time and seeded randomness."};
     app.add_flag("--headless", o.headless, "Run without a window or sound");
     app.add_option("--frames", o.frames, "Exit after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--fixed-dt", o.fixedDt, "Frame time in seconds when headless")->check(CLI::PositiveNumber);
+    app.add_option("--fixed-dt", o.fixedDt, "Frame time in seconds when headless")
+        ->check(CLI::PositiveNumber);
     app.add_option("--seed", o.seed, "Seed of the random generator");
     app.add_option("--data-dir", o.dataDir, "Folder for settings, saves and logs (default: XDG data folder)");
     app.add_option("--assets", o.assetsDir, "The assets folder (default: the source tree's assets)");
@@ -18,8 +20,9 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
                  "Developer option: skip the splash and go from the login scene straight into a run");
     app.add_option("--park", o.park, "Developer option: the park (and so the run's theme) to play, 0 or 1")
         ->check(CLI::Range(0, 2));
-    app.add_option("--scene", o.scene, "Developer option: show this scene of assets/Scenes instead of the game "
-                                       "(RenderTest: primitives, a bent floor, a UI panel)");
+    app.add_option("--scene", o.scene,
+                   "Developer option: show this scene of assets/Scenes instead of the game "
+                   "(Showcase: primitives, a bent floor, a UI panel with a button)");
     app.add_flag("--check-assets", o.checkAssets,
                  "Load every template, scene and table under the assets folder, report every problem, "
                  "exit 1 if there is any");

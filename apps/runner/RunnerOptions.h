@@ -16,8 +16,8 @@ struct RunnerOptions {
     bool startRun = false;
     int park = -1;  // -1: the stored park
     bool checkAssets = false;
-    std::string scene;  // a scene to show instead of the game (developer option)
-    std::string screenshot;      // PNG written at screenshotFrame
+    std::string scene;             // a scene to show instead of the game (developer option)
+    std::string screenshot;        // PNG written at screenshotFrame
     int64_t screenshotFrame = -1;  // -1: the last frame
     int width = 720;
     int height = 1280;

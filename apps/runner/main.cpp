@@ -58,8 +58,10 @@ int main(int argc, char** argv) {
         Log::Error("the build list has no scenes");
         return 1;
     }
-    if (!options.scene.empty()) engine.Scenes().LoadSceneImmediate(options.scene);
-    else engine.Scenes().LoadSceneImmediate(options.startRun ? "SceneLogin" : buildList.front());
+    if (!options.scene.empty())
+        engine.Scenes().LoadSceneImmediate(options.scene);
+    else
+        engine.Scenes().LoadSceneImmediate(options.startRun ? "SceneLogin" : buildList.front());
 
     // Headless, a scripted demo plays and says what happened.
     std::unique_ptr<HeadlessDemo> demo;

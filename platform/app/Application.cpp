@@ -15,9 +15,7 @@ extern char** environ;
 
 namespace engine {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // Application state, one per engine context so that tests start clean.
 struct AppState {
@@ -30,13 +28,23 @@ struct AppState {
 };
 
 namespace {
-AppState& S() { return Engine::Current().Singleton<AppState>(); }
+AppState& S() {
+    return Engine::Current().Singleton<AppState>();
+}
 }  // namespace
 
-int Application::TargetFrameRate() { return S().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-bool Application::ScreenSleep() { return S().screenSleep; }
-void Application::SetScreenSleep(bool allowSleep) { S().screenSleep = allowSleep; }
+int Application::TargetFrameRate() {
+    return S().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    S().targetFrameRate = fps;
+}
+bool Application::ScreenSleep() {
+    return S().screenSleep;
+}
+void Application::SetScreenSleep(bool allowSleep) {
+    S().screenSleep = allowSleep;
+}
 
 SystemLanguage Application::LanguageFromLocale(std::string_view locale) {
     return locale.size() >= 2 && (locale.substr(0, 2) == "zh" || locale.substr(0, 2) == "ZH")
@@ -53,7 +61,9 @@ SystemLanguage Application::GetSystemLanguage() {
     return SystemLanguage::English;
 }
 
-void Application::OverrideSystemLanguage(SystemLanguage lang) { S().language = lang; }
+void Application::OverrideSystemLanguage(SystemLanguage lang) {
+    S().language = lang;
+}
 
 const std::string& Application::Version() {
     static const std::string v = RUNNER_VERSION_TEXT;
@@ -71,10 +81,16 @@ const std::string& Application::DataPath() {
     return S().dataPath;
 }
 
-void Application::SetDataPath(std::string path) { S().dataPath = std::move(path); }
+void Application::SetDataPath(std::string path) {
+    S().dataPath = std::move(path);
+}
 
-float Application::TimeScale() { return Engine::Current().GetTime().timeScale; }
-void Application::SetTimeScale(float s) { Engine::Current().GetTime().timeScale = s < 0 ? 0 : s; }
+float Application::TimeScale() {
+    return Engine::Current().GetTime().timeScale;
+}
+void Application::SetTimeScale(float s) {
+    Engine::Current().GetTime().timeScale = s < 0 ? 0 : s;
+}
 
 bool Application::OpenURL(std::string_view url) {
     if (!(url.starts_with("http://") || url.starts_with("https://"))) {
@@ -94,9 +110,15 @@ bool Application::OpenURL(std::string_view url) {
     return true;
 }
 
-void Application::Quit() { S().quit = true; }
-bool Application::QuitRequested() { return S().quit; }
-bool Application::IsPaused() { return S().paused; }
+void Application::Quit() {
+    S().quit = true;
+}
+bool Application::QuitRequested() {
+    return S().quit;
+}
+bool Application::IsPaused() {
+    return S().paused;
+}
 
 void Application::SetPaused(bool paused) {
     if (S().paused == paused) return;

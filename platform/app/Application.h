@@ -11,7 +11,7 @@ namespace engine {
 enum class SystemLanguage { Chinese, English };
 
 class Application {
-public:
+  public:
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
     static bool ScreenSleep();

@@ -25,7 +25,8 @@ int64_t MainLoop::Run(const std::function<void()>& afterFrame) {
                 auto now = Clock::now();
                 if (deadline - now > std::chrono::milliseconds(2))
                     std::this_thread::sleep_for(deadline - now - std::chrono::milliseconds(1));
-                while (Clock::now() < deadline) std::this_thread::yield();
+                while (Clock::now() < deadline)
+                    std::this_thread::yield();
             }
             auto now = Clock::now();
             dt = std::chrono::duration<double>(now - last).count();

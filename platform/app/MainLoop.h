@@ -16,12 +16,12 @@ struct MainLoopOptions {
 };
 
 class MainLoop {
-public:
+  public:
     MainLoop(Engine& engine, MainLoopOptions options) : engine_(engine), options_(options) {}
     // Runs until the frame limit or a quit; returns the number of frames run.
     int64_t Run(const std::function<void()>& afterFrame = {});
 
-private:
+  private:
     Engine& engine_;
     MainLoopOptions options_;
 };

@@ -10,7 +10,7 @@
 namespace engine {
 
 class AudioSystem : public EngineSystem {
-public:
+  public:
     AudioSystem();
     ~AudioSystem() override;
     static AudioSystem& Current();
@@ -20,7 +20,7 @@ public:
 
     void EndFrame() override;
 
-private:
+  private:
     std::unique_ptr<IAudioBackend> backend_;
 };
 

@@ -18,7 +18,7 @@ class Node;
 class Collider;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -54,7 +54,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class Node;
     friend class Engine;
     friend class CoroutineScheduler;

@@ -24,9 +24,13 @@ void Routine::promise_type::unhandled_exception() noexcept {
     }
 }
 
-bool CoroutineHandle::IsRunning() const { return entry && entry->id == id && !entry->dead && !entry->done; }
+bool CoroutineHandle::IsRunning() const {
+    return entry && entry->id == id && !entry->dead && !entry->done;
+}
 
-CoroutineScheduler& CurrentScheduler() { return Engine::Current().Coroutines(); }
+CoroutineScheduler& CurrentScheduler() {
+    return Engine::Current().Coroutines();
+}
 
 CoroutineScheduler::CoroutineScheduler() {
     waiting_.reserve(1024);
@@ -35,7 +39,9 @@ CoroutineScheduler::CoroutineScheduler() {
     endScratch_.reserve(64);
 }
 
-CoroutineScheduler::~CoroutineScheduler() { StopAll(); }
+CoroutineScheduler::~CoroutineScheduler() {
+    StopAll();
+}
 
 CoroutineEntry* CoroutineScheduler::Allocate() {
     if (free_.empty()) {
@@ -96,8 +102,10 @@ void CoroutineScheduler::Suspend(std::coroutine_handle<> h, WaitKind kind, doubl
     e->testSelf = self;
     e->frame = Engine::Current().GetTime().frameCount;
     e->queued = true;
-    if (kind == WaitKind::EndOfFrame) endOfFrame_.push_back(e);
-    else waiting_.push_back(e);
+    if (kind == WaitKind::EndOfFrame)
+        endOfFrame_.push_back(e);
+    else
+        waiting_.push_back(e);
 }
 
 void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
@@ -115,11 +123,16 @@ bool CoroutineScheduler::Due(const CoroutineEntry* e, const TimeState& t) {
     // 0.1 s at 30 frames per second ends on the third frame, not the fourth.
     constexpr double kEps = 1e-6;
     switch (e->kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledSeconds: return t.time + kEps >= e->wake;
-        case WaitKind::RealSeconds: return t.realtimeSinceStartup + kEps >= e->wake;
-        case WaitKind::Condition: return e->test(e->testSelf);
-        case WaitKind::EndOfFrame: return true;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::ScaledSeconds:
+            return t.time + kEps >= e->wake;
+        case WaitKind::RealSeconds:
+            return t.realtimeSinceStartup + kEps >= e->wake;
+        case WaitKind::Condition:
+            return e->test(e->testSelf);
+        case WaitKind::EndOfFrame:
+            return true;
     }
     return false;
 }
@@ -167,8 +180,10 @@ void CoroutineScheduler::Finish(CoroutineEntry* e) {
     }
     e->dead = true;
     if (e->owner) {
-        if (e->ownerPrev) e->ownerPrev->ownerNext = e->ownerNext;
-        else e->owner->coroutines_ = e->ownerNext;
+        if (e->ownerPrev)
+            e->ownerPrev->ownerNext = e->ownerNext;
+        else
+            e->owner->coroutines_ = e->ownerNext;
         if (e->ownerNext) e->ownerNext->ownerPrev = e->ownerPrev;
         e->owner = nullptr;
     }

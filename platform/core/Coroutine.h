@@ -30,7 +30,7 @@ struct CoroutineEntry;
 class CoroutineScheduler;
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -41,8 +41,8 @@ public:
     };
 
     struct promise_type {
-        CoroutineEntry* entry = nullptr;          // set on the outermost routine only
-        std::coroutine_handle<> continuation;     // the routine awaiting this one, if nested
+        CoroutineEntry* entry = nullptr;       // set on the outermost routine only
+        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -81,7 +81,7 @@ public:
     };
     NestedAwaiter operator co_await() && { return NestedAwaiter{Release()}; }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     Handle h_;
 };
@@ -119,7 +119,7 @@ struct CoroutineEntry {
 // waits after Update (in the order they began waiting), end-of-frame waits at
 // the end of the frame. One per engine context.
 class CoroutineScheduler {
-public:
+  public:
     CoroutineScheduler();
     ~CoroutineScheduler();
 
@@ -138,7 +138,7 @@ public:
     void Suspend(std::coroutine_handle<> h, WaitKind kind, double wake = 0, bool (*test)(void*) = nullptr,
                  void* self = nullptr);
 
-private:
+  private:
     CoroutineEntry* Allocate();
     void Run(CoroutineEntry* e);
     void Finish(CoroutineEntry* e);
@@ -162,13 +162,17 @@ CoroutineScheduler& CurrentScheduler();
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { CurrentScheduler().Suspend(h, WaitKind::NextFrame); }
+    void await_suspend(std::coroutine_handle<> h) const {
+        CurrentScheduler().Suspend(h, WaitKind::NextFrame);
+    }
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { CurrentScheduler().Suspend(h, WaitKind::EndOfFrame); }
+    void await_suspend(std::coroutine_handle<> h) const {
+        CurrentScheduler().Suspend(h, WaitKind::EndOfFrame);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -197,8 +201,9 @@ struct WaitUntil {
     explicit WaitUntil(F f) : condition(std::move(f)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) {
-        CurrentScheduler().Suspend(h, WaitKind::Condition, 0,
-                                   [](void* self) { return static_cast<WaitUntil*>(self)->condition(); }, this);
+        CurrentScheduler().Suspend(
+            h, WaitKind::Condition, 0, [](void* self) { return static_cast<WaitUntil*>(self)->condition(); },
+            this);
     }
     void await_resume() const noexcept {}
 };

@@ -74,14 +74,20 @@ Engine::~Engine() {
     current = outer == this ? previous_ : outer;
 }
 
-Engine& Engine::Current() { return *current; }
-Engine* Engine::CurrentOrNull() { return current; }
+Engine& Engine::Current() {
+    return *current;
+}
+Engine* Engine::CurrentOrNull() {
+    return current;
+}
 
 void Engine::AddSystem(EngineSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
 void Engine::OnComponentActivated(Component* c) {
     if (c->pendingStart_) return;
@@ -112,8 +118,9 @@ void Engine::RunStarts() {
         if (c->updateIndex_ < 0 && c->activeAndEnabled_) {
             if (!updateList_.empty()) {
                 Component* last = updateList_.back();
-                if (last && (last->ExecutionOrder() > c->ExecutionOrder() ||
-                             (last->ExecutionOrder() == c->ExecutionOrder() && last->creationSeq_ > c->creationSeq_)))
+                if (last &&
+                    (last->ExecutionOrder() > c->ExecutionOrder() ||
+                     (last->ExecutionOrder() == c->ExecutionOrder() && last->creationSeq_ > c->creationSeq_)))
                     updateListUnsorted_ = true;
             }
             c->updateIndex_ = static_cast<int>(updateList_.size());
@@ -129,7 +136,8 @@ void Engine::RunStarts() {
             int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
             return oa != ob ? oa < ob : a->creationSeq_ < b->creationSeq_;
         });
-        for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = static_cast<int>(i);
+        for (size_t i = 0; i < updateList_.size(); ++i)
+            updateList_[i]->updateIndex_ = static_cast<int>(i);
         updateListUnsorted_ = false;
     }
 }
@@ -156,9 +164,11 @@ void Engine::RunFrame(double realDelta) {
     time_.BeginFrame(realDelta);
 
     // 1. input
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->PollInput();
     // 2. async deliveries and scene-load steps
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->DeliverAsync();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->DeliverAsync();
     scenes_->StepAsync();
 
     // 3. fixed steps on scaled time
@@ -172,7 +182,8 @@ void Engine::RunFrame(double realDelta) {
         const size_t n = updateList_.size();
         for (size_t i = 0; i < n; ++i)
             if (Component* c = updateList_[i]; c && c->activeAndEnabled_) c->FixedUpdate();
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep();
         time_.inFixedStep = false;
     }
     if (steps == time_.maxFixedStepsPerFrame) fixedAccumulator_ = 0;  // do not spiral after a stall
@@ -187,7 +198,8 @@ void Engine::RunFrame(double realDelta) {
     // 5. coroutines
     coroutines_.ResumeDue();
     // 6. physics for what moved, then LateUpdate
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->AfterUpdate();
     {
         const size_t n = updateList_.size();
         for (size_t i = 0; i < n; ++i)
@@ -198,8 +210,10 @@ void Engine::RunFrame(double realDelta) {
     FlushDestroys();
     scenes_->ApplyPendingLoad();
     if (updateListHoles_) CompactUpdateList();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Render();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->EndFrame();
     current = outer;
 }
 
@@ -218,8 +232,10 @@ void Engine::FlushDestroys() {
         destroyQueue_.clear();
         for (ObjectControl* c : destroyScratch_) {
             if (Object* o = c->object) {
-                if (auto* n = dynamic_cast<Node*>(o)) DestroyImmediate(n);
-                else if (auto* comp = dynamic_cast<Component*>(o)) DestroyImmediate(comp);
+                if (auto* n = dynamic_cast<Node*>(o))
+                    DestroyImmediate(n);
+                else if (auto* comp = dynamic_cast<Component*>(o))
+                    DestroyImmediate(comp);
             }
             if (--c->weakRefs == 0 && c->object == nullptr) delete c;
         }
@@ -233,7 +249,8 @@ void CollectDestroy(Node* n) {
         Component* c = n->ComponentAt(i);
         c->StopAllCoroutines();
     }
-    for (size_t i = 0; i < n->ChildCount(); ++i) CollectDestroy(n->Child(i));
+    for (size_t i = 0; i < n->ChildCount(); ++i)
+        CollectDestroy(n->Child(i));
 }
 }  // namespace
 
@@ -257,13 +274,15 @@ void Engine::DestroyNodeNow(Node* node) {
                 updateListHoles_ = true;
             }
             if (c->pendingStart_) {
-                std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
+                std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(),
+                             static_cast<Component*>(nullptr));
                 std::replace(startScratch_.begin(), startScratch_.end(), c.get(),
                              static_cast<Component*>(nullptr));
                 c->pendingStart_ = false;
             }
         }
-        for (auto& ch : n->children_) stack.push_back(ch.get());
+        for (auto& ch : n->children_)
+            stack.push_back(ch.get());
         ++nodesDestroyed_;
     }
     std::unique_ptr<Node> owned = node->DetachFromParent();

@@ -46,7 +46,7 @@ struct EngineConfig {
 
 // The names of the 32 layers; the usual ones are predefined.
 class LayerTable {
-public:
+  public:
     LayerTable();
     int IndexOf(std::string_view name) const;  // -1 when unknown
     const std::string& NameOf(int index) const;
@@ -54,12 +54,12 @@ public:
     // A culling/collision mask from layer names; unknown names are ignored.
     uint32_t Mask(std::initializer_list<std::string_view> names) const;
 
-private:
+  private:
     std::string names_[32];
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -119,7 +119,7 @@ public:
     uint64_t NextCreationSeq() { return ++creationSeq_; }
     void CountNodeCreated() { ++nodesCreated_; }
 
-private:
+  private:
     void RunStarts();
     void CompactUpdateList();
     void FlushDestroys();

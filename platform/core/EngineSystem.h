@@ -4,7 +4,7 @@
 namespace engine {
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // 1. Read the window and input devices into this frame's input snapshot.
     virtual void PollInput() {}

@@ -14,7 +14,7 @@ using EventToken = uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     EventToken Add(Handler h) {
@@ -30,17 +30,22 @@ public:
             if (e.token == t) {
                 e.token = 0;
                 e.fn = nullptr;
-                if (raising_ == 0) Compact();
-                else dirty_ = true;
+                if (raising_ == 0)
+                    Compact();
+                else
+                    dirty_ = true;
                 return true;
             }
         }
         return false;
     }
     void Clear() {
-        for (auto& e : handlers_) e.token = 0;
-        if (raising_ == 0) handlers_.clear();
-        else dirty_ = true;
+        for (auto& e : handlers_)
+            e.token = 0;
+        if (raising_ == 0)
+            handlers_.clear();
+        else
+            dirty_ = true;
     }
     bool Empty() const {
         for (auto& e : handlers_)
@@ -49,7 +54,8 @@ public:
     }
     size_t Count() const {
         size_t n = 0;
-        for (auto& e : handlers_) n += e.token != 0;
+        for (auto& e : handlers_)
+            n += e.token != 0;
         return n;
     }
 
@@ -68,7 +74,7 @@ public:
     }
     void operator()(Args... args) { Raise(args...); }
 
-private:
+  private:
     struct Entry {
         EventToken token;
         Handler fn;

@@ -13,13 +13,13 @@ namespace {
 
 // Forwards formatted lines to a test's capture function.
 class CaptureSink : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     void Set(std::function<void(spdlog::level::level_enum, const std::string&)> f) {
         std::lock_guard lock(this->mutex_);
         fn = std::move(f);
     }
 
-protected:
+  protected:
     std::function<void(spdlog::level::level_enum, const std::string&)> fn;
 
     void sink_it_(const spdlog::details::log_msg& msg) override {
@@ -69,12 +69,16 @@ void Log::SetVerbose(bool verbose) {
     State().logger->set_level(verbose ? spdlog::level::debug : spdlog::level::info);
 }
 
-bool Log::Verbose() { return State().verbose; }
+bool Log::Verbose() {
+    return State().verbose;
+}
 
 void Log::SetCapture(std::function<void(spdlog::level::level_enum, const std::string&)> capture) {
     State().capture->Set(std::move(capture));
 }
 
-spdlog::logger& Log::Logger() { return *State().logger; }
+spdlog::logger& Log::Logger() {
+    return *State().logger;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Log {
-public:
+  public:
     // Opens the file sink in `dataDir` (empty: standard error only).
     static void Init(const std::string& dataDir, bool verbose);
     static void SetVerbose(bool verbose);

@@ -93,7 +93,9 @@ bool Node::SetLayerByName(std::string_view name) {
     return true;
 }
 
-std::string Node::LayerName() const { return Engine::Current().Layers().NameOf(layer_); }
+std::string Node::LayerName() const {
+    return Engine::Current().Layers().NameOf(layer_);
+}
 
 void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -134,7 +136,8 @@ void Node::UpdateActiveInHierarchy(bool parentActive) {
             }
             c->StopAllCoroutines();
         }
-        for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(false);
+        for (size_t i = 0; i < children_.size(); ++i)
+            children_[i]->UpdateActiveInHierarchy(false);
     }
 }
 
@@ -155,7 +158,8 @@ void Node::Attach(std::unique_ptr<Component> c) {
 
 void Node::SetSceneRecursive(Scene* s) {
     scene_ = s;
-    for (auto& ch : children_) ch->SetSceneRecursive(s);
+    for (auto& ch : children_)
+        ch->SetSceneRecursive(s);
 }
 
 std::unique_ptr<Node> Node::DetachFromParent() {
@@ -276,7 +280,9 @@ void Node::MarkWorldDirty() {
         if (!c->worldDirty_) c->MarkWorldDirty();
 }
 
-uint32_t Node::TransformVersion() const { return transformVersion_; }
+uint32_t Node::TransformVersion() const {
+    return transformVersion_;
+}
 
 void Node::ComputeWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -290,7 +296,9 @@ const glm::mat4& Node::LocalToWorld() const {
     return world_;
 }
 
-glm::mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Node::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 void Node::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
@@ -304,20 +312,28 @@ void Node::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     MarkWorldDirty();
 }
-glm::vec3 Node::LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
-void Node::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(QuatFromEuler(d)); }
+glm::vec3 Node::LocalEulerAngles() const {
+    return EulerFromQuat(localRotation_);
+}
+void Node::SetLocalEulerAngles(const glm::vec3& d) {
+    SetLocalRotation(QuatFromEuler(d));
+}
 
-glm::vec3 Node::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Node::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Node::Rotation() const {
     glm::quat q = localRotation_;
-    for (const Node* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (const Node* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return glm::normalize(q);
 }
 
 glm::vec3 Node::LossyScale() const {
     glm::vec3 s = localScale_;
-    for (const Node* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    for (const Node* p = parent_; p; p = p->parent_)
+        s *= p->localScale_;
     return s;
 }
 
@@ -331,24 +347,40 @@ void Node::SetRotation(const glm::quat& q) {
     MarkWorldDirty();
 }
 
-glm::vec3 Node::EulerAngles() const { return EulerFromQuat(Rotation()); }
-void Node::SetEulerAngles(const glm::vec3& d) { SetRotation(QuatFromEuler(d)); }
+glm::vec3 Node::EulerAngles() const {
+    return EulerFromQuat(Rotation());
+}
+void Node::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(QuatFromEuler(d));
+}
 
 void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
     SetRotation(q);
 }
 
-glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Node::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Node::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Node::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
-glm::vec3 Node::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
+glm::vec3 Node::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(p, 1));
+}
 glm::vec3 Node::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocal() * glm::vec4(p, 1));
 }
-glm::vec3 Node::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
-glm::vec3 Node::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+glm::vec3 Node::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
+glm::vec3 Node::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
 
 void Node::LookAt(const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 f = target - Position();
@@ -369,8 +401,10 @@ void Node::Translate(const glm::vec3& delta, bool worldSpace) {
 
 void Node::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     glm::quat r = QuatFromEuler(eulerDegrees);
-    if (worldSpace) SetRotation(r * Rotation());
-    else SetLocalRotation(localRotation_ * r);
+    if (worldSpace)
+        SetRotation(r * Rotation());
+    else
+        SetLocalRotation(localRotation_ * r);
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ namespace engine {
 class Scene;
 
 class Node : public Object {
-public:
+  public:
     // Creates a node under `parent`, or as a root of the active scene (or of the
     // scene being built while a scene loads).
     static Node* Create(std::string name = "Node", Node* parent = nullptr);
@@ -149,7 +149,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         GetComponents(out);
-        for (auto& ch : children_) ch->GetComponentsInChildren(out, includeInactive);
+        for (auto& ch : children_)
+            ch->GetComponentsInChildren(out, includeInactive);
     }
     // This node first, then its ancestors.
     template <class T>
@@ -159,7 +160,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class SceneManager;

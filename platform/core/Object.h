@@ -16,7 +16,7 @@ struct ObjectControl {
 };
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -28,7 +28,7 @@ public:
     // True once Destroy was asked for (the object stays usable until the end of the frame).
     bool IsDestroyPending() const { return destroyPending_; }
 
-private:
+  private:
     friend class Engine;
     ObjectControl* control_;
     uint64_t instanceId_;

@@ -42,12 +42,24 @@ int Pcg32::Range(int min, int max) {
     return static_cast<int>(static_cast<int64_t>(min) + Bounded(span));
 }
 
-float Pcg32::Range(float min, float max) { return min + (max - min) * Value(); }
+float Pcg32::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
-float Random::Value() { return Generator().Value(); }
-int Random::Range(int min, int max) { return Generator().Range(min, max); }
-float Random::Range(float min, float max) { return Generator().Range(min, max); }
-void Random::InitState(uint64_t seed) { Generator().Seed(seed); }
-Pcg32& Random::Generator() { return Engine::Current().Rng(); }
+float Random::Value() {
+    return Generator().Value();
+}
+int Random::Range(int min, int max) {
+    return Generator().Range(min, max);
+}
+float Random::Range(float min, float max) {
+    return Generator().Range(min, max);
+}
+void Random::InitState(uint64_t seed) {
+    Generator().Seed(seed);
+}
+Pcg32& Random::Generator() {
+    return Engine::Current().Rng();
+}
 
 }  // namespace engine

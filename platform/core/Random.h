@@ -7,7 +7,7 @@
 namespace engine {
 
 class Pcg32 {
-public:
+  public:
     explicit Pcg32(uint64_t seed = 0x853c49e6748fea9bULL, uint64_t stream = 0xda3e39cb94b95bdbULL) {
         Seed(seed, stream);
     }
@@ -22,14 +22,14 @@ public:
     // Float in [min, max], both ends included.
     float Range(float min, float max);
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };
 
 // The engine context's generator, seeded with the engine (--seed).
 class Random {
-public:
+  public:
     static float Value();
     static int Range(int min, int max);
     static float Range(float min, float max);

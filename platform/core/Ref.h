@@ -17,7 +17,7 @@ namespace engine {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Attach(target ? static_cast<const Object*>(target)->Control() : nullptr); }
@@ -53,7 +53,7 @@ public:
 
     void Reset() { Detach(); }
 
-private:
+  private:
     void Attach(ObjectControl* c) {
         control_ = c;
         if (c) ++c->weakRefs;

@@ -11,8 +11,10 @@ Scene::~Scene() = default;
 
 void Scene::AddRoot(std::unique_ptr<Node> n, int index) {
     n->parent_ = nullptr;
-    if (index < 0 || index >= static_cast<int>(roots_.size())) roots_.push_back(std::move(n));
-    else roots_.insert(roots_.begin() + index, std::move(n));
+    if (index < 0 || index >= static_cast<int>(roots_.size()))
+        roots_.push_back(std::move(n));
+    else
+        roots_.insert(roots_.begin() + index, std::move(n));
 }
 
 std::unique_ptr<Node> Scene::RemoveRoot(Node* n) {
@@ -32,7 +34,8 @@ int Scene::RootIndex(const Node* n) const {
 void Scene::SetLive(bool live) {
     if (live_ == live) return;
     live_ = live;
-    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->UpdateActiveInHierarchy(live);
+    for (size_t i = 0; i < roots_.size(); ++i)
+        roots_[i]->UpdateActiveInHierarchy(live);
 }
 
 Node* Scene::FindRoot(std::string_view name) const {
@@ -85,7 +88,8 @@ Node* Scene::FindWithTag(std::string_view tag) const {
 }
 
 void Scene::FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const {
-    for (auto& r : roots_) TagIn(r.get(), tag, out, false);
+    for (auto& r : roots_)
+        TagIn(r.get(), tag, out, false);
 }
 
 }  // namespace engine

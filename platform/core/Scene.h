@@ -21,7 +21,7 @@ struct SceneSettings {
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name, int buildIndex = -1);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -43,7 +43,7 @@ public:
     Node* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<Node*>& out) const;
 
-private:
+  private:
     friend class Node;
     friend class SceneManager;
     friend class Engine;

@@ -17,7 +17,9 @@ SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyO
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+void SceneManager::SetBuildList(std::vector<std::string> names) {
+    buildList_ = std::move(names);
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) const {
     for (size_t i = 0; i < buildList_.size(); ++i)
@@ -25,7 +27,9 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
     return -1;
 }
 
-const std::string& SceneManager::ActiveSceneName() const { return active_->Name(); }
+const std::string& SceneManager::ActiveSceneName() const {
+    return active_->Name();
+}
 
 std::unique_ptr<Scene> SceneManager::Build(std::string_view name) {
     auto scene = std::make_unique<Scene>(std::string(name), BuildIndexOf(name));
@@ -42,7 +46,8 @@ void SceneManager::Activate(std::unique_ptr<Scene> next) {
     Engine& engine = Engine::Current();
     if (active_) {
         // Destroy the old scene's nodes with their lifecycle, last root first.
-        while (active_->RootCount() > 0) engine.DestroyImmediate(active_->Root(active_->RootCount() - 1));
+        while (active_->RootCount() > 0)
+            engine.DestroyImmediate(active_->Root(active_->RootCount() - 1));
     }
     active_ = std::move(next);
     active_->SetLive(true);
@@ -54,7 +59,9 @@ void SceneManager::LoadScene(std::string_view name) {
     hasPendingLoad_ = true;
 }
 
-void SceneManager::LoadSceneImmediate(std::string_view name) { Activate(Build(name)); }
+void SceneManager::LoadSceneImmediate(std::string_view name) {
+    Activate(Build(name));
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();
@@ -96,7 +103,8 @@ void SceneManager::ApplyPendingLoad() {
 
 void SceneManager::DontDestroyOnLoad(Node* node) {
     if (!node) return;
-    while (node->Parent()) node = node->Parent();  // applies to the whole root
+    while (node->Parent())
+        node = node->Parent();  // applies to the whole root
     if (node->GetScene() == persistent_.get()) return;
     Scene* from = node->GetScene();
     std::unique_ptr<Node> owned = from ? from->RemoveRoot(node) : nullptr;
@@ -125,9 +133,11 @@ void SceneManager::DestroyAll() {
     Engine& engine = Engine::Current();
     for (Scene* s : {active_.get(), persistent_.get()}) {
         if (!s) continue;
-        while (s->RootCount() > 0) engine.DestroyImmediate(s->Root(s->RootCount() - 1));
+        while (s->RootCount() > 0)
+            engine.DestroyImmediate(s->Root(s->RootCount() - 1));
     }
-    for (auto& a : async_) a.scene.reset();
+    for (auto& a : async_)
+        a.scene.reset();
     async_.clear();
 }
 

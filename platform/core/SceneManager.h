@@ -26,7 +26,7 @@ struct AsyncOperation {
 using SceneBuilder = std::function<bool(Scene&)>;
 
 class SceneManager {
-public:
+  public:
     SceneManager();
     ~SceneManager();
 
@@ -68,7 +68,7 @@ public:
     void ApplyPendingLoad();
     void DestroyAll();
 
-private:
+  private:
     std::unique_ptr<Scene> Build(std::string_view name);
     void Activate(std::unique_ptr<Scene> next);
 

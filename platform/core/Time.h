@@ -17,9 +17,9 @@ struct TimeState {
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float smoothDeltaTime = 0.0f;
-    double time = 0.0;                 // scaled seconds since start
-    double unscaledTime = 0.0;         // unscaled (clamped) seconds since start
-    double realtimeSinceStartup = 0.0; // real seconds since start
+    double time = 0.0;                  // scaled seconds since start
+    double unscaledTime = 0.0;          // unscaled (clamped) seconds since start
+    double realtimeSinceStartup = 0.0;  // real seconds since start
     double fixedTime = 0.0;
     int64_t frameCount = 0;
     bool inFixedStep = false;
@@ -29,7 +29,7 @@ struct TimeState {
 };
 
 class Time {
-public:
+  public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     static float SmoothDeltaTime();

@@ -135,7 +135,8 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
         }
         case SDL_TEXTINPUT: {
             RawInputEvent e = RawEvent(RawInputKind::Text);
-            const size_t n = std::min(strnlen(ev.text.text, sizeof(ev.text.text)), RawInputEvent::kTextCapacity - 1);
+            const size_t n =
+                std::min(strnlen(ev.text.text, sizeof(ev.text.text)), RawInputEvent::kTextCapacity - 1);
             std::memcpy(e.text, ev.text.text, n);
             e.text[n] = '\0';
             Push(e);

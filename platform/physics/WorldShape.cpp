@@ -65,7 +65,8 @@ void ClosestOnSegmentBox(const glm::vec3& a, const glm::vec3& d, const glm::vec3
     cuts[n++] = 1.0f;
     // At most 8 cuts: an insertion sort (std::sort here trips a false -Warray-bounds in g++ 12).
     for (int i = 1; i < n; ++i)
-        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+            std::swap(cuts[j], cuts[j - 1]);
 
     float best = INFINITY;
     for (int k = 0; k + 1 < n; ++k) {

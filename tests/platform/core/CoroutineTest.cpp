@@ -24,7 +24,7 @@ struct Host : Component {
 };
 
 class CoroutineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { host = Node::Create("host")->AddComponent<Host>(); }
     void Frame(double dt = 1.0 / 30) { engine.RunFrame(dt); }
     Engine engine;
@@ -52,8 +52,10 @@ TEST_F(CoroutineTest, RunsAtOnceThenOncePerFrameAfterUpdate) {
 }
 
 Routine After(Host* h, float seconds, bool real, int* doneAtFrame) {
-    if (real) co_await WaitRealSeconds(seconds);
-    else co_await WaitSeconds(seconds);
+    if (real)
+        co_await WaitRealSeconds(seconds);
+    else
+        co_await WaitSeconds(seconds);
     *doneAtFrame = static_cast<int>(Time::FrameCount());
     h->log.push_back("waited");
 }
@@ -62,7 +64,8 @@ TEST_F(CoroutineTest, ScaledWaitEndsOnTheFrameItsTimeIsReached) {
     int at = -1;
     int start = static_cast<int>(engine.GetTime().frameCount);
     host->StartCoroutine(After(host, 0.1f, false, &at));
-    for (int i = 0; i < 5; ++i) Frame();
+    for (int i = 0; i < 5; ++i)
+        Frame();
     EXPECT_EQ(at, start + 3);  // 3 frames of 1/30 s
 }
 
@@ -71,11 +74,13 @@ TEST_F(CoroutineTest, TimeScaleZeroFreezesScaledWaitsButNotRealOnes) {
     host->StartCoroutine(After(host, 0.1f, false, &scaled));
     host->StartCoroutine(After(host, 0.1f, true, &real));
     Time::SetTimeScale(0.0f);
-    for (int i = 0; i < 10; ++i) Frame();
+    for (int i = 0; i < 10; ++i)
+        Frame();
     EXPECT_EQ(scaled, -1);
     EXPECT_EQ(real, 3);
     Time::SetTimeScale(1.0f);
-    for (int i = 0; i < 3; ++i) Frame();
+    for (int i = 0; i < 3; ++i)
+        Frame();
     EXPECT_EQ(scaled, 13);
 }
 
@@ -115,8 +120,8 @@ TEST_F(CoroutineTest, NestedRoutineAndEndOfFrame) {
     host->log.clear();
     host->StartCoroutine(Outer(host));
     Frame();
-    EXPECT_EQ(host->log,
-              (std::vector<std::string>{"outer-a", "inner-a", "Update2", "inner-b", "outer-b", "Late", "outer-eof"}));
+    EXPECT_EQ(host->log, (std::vector<std::string>{"outer-a", "inner-a", "Update2", "inner-b", "outer-b",
+                                                   "Late", "outer-eof"}));
 }
 
 Routine Forever(int* count) {
@@ -173,7 +178,8 @@ Routine StopsItself(Host* h, int* count) {
 TEST_F(CoroutineTest, StoppingItselfFromInside) {
     int count = 0;
     host->StartCoroutine(StopsItself(host, &count));
-    for (int i = 0; i < 3; ++i) Frame();
+    for (int i = 0; i < 3; ++i)
+        Frame();
     EXPECT_EQ(count, 2);
     EXPECT_EQ(engine.Coroutines().RunningCount(), 0u);
 }
@@ -190,7 +196,8 @@ Routine DestroysHost(Engine* e, Node* n, int* count) {
 TEST_F(CoroutineTest, DestroyedOwnerEndsItsRoutines) {
     int count = 0;
     host->StartCoroutine(DestroysHost(&engine, host->GetNode(), &count));
-    for (int i = 0; i < 3; ++i) Frame();
+    for (int i = 0; i < 3; ++i)
+        Frame();
     EXPECT_EQ(count, 2);
     EXPECT_EQ(engine.Coroutines().RunningCount(), 0u);
 }

@@ -78,11 +78,13 @@ TEST(RandomTest, EngineGeneratorIsSeededPerContext) {
     std::vector<int> first, second;
     {
         Engine e(EngineConfig{.seed = 99});
-        for (int i = 0; i < 5; ++i) first.push_back(Random::Range(0, 1000));
+        for (int i = 0; i < 5; ++i)
+            first.push_back(Random::Range(0, 1000));
     }
     {
         Engine e(EngineConfig{.seed = 99});
-        for (int i = 0; i < 5; ++i) second.push_back(Random::Range(0, 1000));
+        for (int i = 0; i < 5; ++i)
+            second.push_back(Random::Range(0, 1000));
     }
     EXPECT_EQ(first, second);
 }
@@ -90,8 +92,10 @@ TEST(RandomTest, EngineGeneratorIsSeededPerContext) {
 TEST(RandomTest, IntegerRangeIsUniform) {
     Pcg32 r(1);
     int counts[3] = {};
-    for (int i = 0; i < 30000; ++i) ++counts[r.Range(0, 3)];
-    for (int c : counts) EXPECT_NEAR(c, 10000, 400);
+    for (int i = 0; i < 30000; ++i)
+        ++counts[r.Range(0, 3)];
+    for (int c : counts)
+        EXPECT_NEAR(c, 10000, 400);
 }
 
 TEST(TimeTest, DeltaIsClampedAndScaled) {
@@ -122,10 +126,12 @@ TEST(TimeTest, FixedStepsFollowScaledTime) {
     Engine e;
     auto* f = Node::Create("f")->AddComponent<Fixed>();
     e.RunFrame(0.0);  // Start
-    for (int i = 0; i < 30; ++i) e.RunFrame(1.0 / 30);
+    for (int i = 0; i < 30; ++i)
+        e.RunFrame(1.0 / 30);
     EXPECT_EQ(f->n, 50);  // one second of 0.02 s steps
     EXPECT_FLOAT_EQ(f->dt, 0.02f);
     Time::SetTimeScale(0.0f);
-    for (int i = 0; i < 30; ++i) e.RunFrame(1.0 / 30);
+    for (int i = 0; i < 30; ++i)
+        e.RunFrame(1.0 / 30);
     EXPECT_EQ(f->n, 50);
 }

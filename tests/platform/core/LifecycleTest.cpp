@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> journal;
 
 class Probe : public Component {
-public:
+  public:
     explicit Probe(std::string id = "p") : id(std::move(id)) {}
     std::string id;
     std::function<void(Probe&)> onUpdate;
@@ -32,13 +32,13 @@ public:
 };
 
 class Ordered : public Probe {
-public:
+  public:
     using Probe::Probe;
     int ExecutionOrder() const override { return -100; }
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal.clear(); }
     void Frame() { engine.RunFrame(1.0 / 30); }
     Engine engine;
@@ -50,8 +50,8 @@ TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartBeforeFirstUpdate) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     Frame();
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
-                                                 "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                 "a.LateUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveNodeWakesOnlyWhenActivated) {
@@ -62,7 +62,8 @@ TEST_F(LifecycleTest, InactiveNodeWakesOnlyWhenActivated) {
     EXPECT_TRUE(journal.empty());
     n->SetActive(true);
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
@@ -121,8 +122,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     Frame();
     EXPECT_FALSE(refB);
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
-                                                 "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
-                                                 "b.OnDisable", "b.OnDestroy"}));
+                                                 "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                                 "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
     EXPECT_EQ(engine.NodesDestroyed(), 1u);
 }
 
@@ -139,7 +140,8 @@ TEST_F(LifecycleTest, DestroyImmediateDuringUpdateIsSafe) {
     Frame();
     // b and its child went in the middle of the update pass; neither updated afterwards.
     int bUpdates = 0;
-    for (auto& s : journal) bUpdates += (s == "b.Update" || s == "c.Update");
+    for (auto& s : journal)
+        bUpdates += (s == "b.Update" || s == "c.Update");
     EXPECT_EQ(bUpdates, 0);
     EXPECT_EQ(engine.NodesDestroyed(), 2u);
 }
@@ -203,7 +205,8 @@ TEST_F(LifecycleTest, AsyncLoadWaitsForActivation) {
     });
     auto op = engine.Scenes().LoadSceneAsync("Level");
     op->allowSceneActivation = false;
-    for (int i = 0; i < 5; ++i) Frame();
+    for (int i = 0; i < 5; ++i)
+        Frame();
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
     EXPECT_TRUE(journal.empty());  // built but not live: nothing woke

@@ -20,7 +20,8 @@ void ExpectVec(const glm::vec3& a, const glm::vec3& b, float tol = 1e-4f) {
 // Two Euler triples name the same rotation when they rotate the axes alike.
 void ExpectSameRotation(const glm::vec3& e1, const glm::vec3& e2) {
     glm::quat a = QuatFromEuler(e1), b = QuatFromEuler(e2);
-    for (glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)}) ExpectVec(a * axis, b * axis);
+    for (glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
+        ExpectVec(a * axis, b * axis);
 }
 
 TEST(TransformTest, EulerConventions) {
@@ -31,8 +32,8 @@ TEST(TransformTest, EulerConventions) {
 }
 
 TEST(TransformTest, EulerRoundTrips) {
-    const glm::vec3 cases[] = {{0, 0, 0},     {10, 20, 30},   {45, 0, 0},   {0, 270, 0},  {350, 10, 5},
-                               {89.9f, 0, 0}, {270, 45, 0},   {30, 200, 100}, {0, 0, 359}, {90, 30, 0}};
+    const glm::vec3 cases[] = {{0, 0, 0},     {10, 20, 30}, {45, 0, 0},     {0, 270, 0}, {350, 10, 5},
+                               {89.9f, 0, 0}, {270, 45, 0}, {30, 200, 100}, {0, 0, 359}, {90, 30, 0}};
     for (const auto& e : cases) {
         glm::vec3 back = EulerFromQuat(QuatFromEuler(e));
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);

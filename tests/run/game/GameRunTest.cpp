@@ -26,10 +26,10 @@ namespace {
 constexpr double kFrame = 1.0 / 30.0;
 
 class GameRun {
-public:
+  public:
     explicit GameRun(uint64_t seed) : engine(EngineConfig{.seed = seed, .headless = true}) {
-        dataDir = std::filesystem::temp_directory_path() / ("game_run_" + std::to_string(seed) + "_" +
-                                                            std::to_string(::getpid()));
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("game_run_" + std::to_string(seed) + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         Application::SetDataPath(dataDir.string());
         Resources::Instance().SetRoot(std::string(RUNNER_SOURCE_DIR) + "/assets");
@@ -57,15 +57,17 @@ public:
             if (i % 45 == 0) {
                 glm::vec2 from(360, 640);
                 InputSystem::Instance().QueueSwipe(engine.GetTime().frameCount + 1, from,
-                                                   from + kDeltas[(i / 45) % 6], 4, InputSystem::Pointer::Finger);
+                                                   from + kDeltas[(i / 45) % 6], 4,
+                                                   InputSystem::Pointer::Finger);
             }
             engine.RunFrame(kFrame);
             if (trace && i % 30 == 0) {
                 PlayerController* p = GameManager::Instance()->playerCtrl;
                 glm::vec3 pos = p->GetNode()->Position();
-                trace->push_back(std::to_string(i) + " " + std::to_string(pos.x) + " " + std::to_string(pos.y) + " " +
-                                 std::to_string(pos.z) + " " + std::to_string(static_cast<int>(p->playerStatus)) +
-                                 " " + std::to_string(PatternController::Instance()->posFloorLast.z));
+                trace->push_back(std::to_string(i) + " " + std::to_string(pos.x) + " " +
+                                 std::to_string(pos.y) + " " + std::to_string(pos.z) + " " +
+                                 std::to_string(static_cast<int>(p->playerStatus)) + " " +
+                                 std::to_string(PatternController::Instance()->posFloorLast.z));
             }
         }
     }
@@ -88,7 +90,7 @@ TEST(GameRunTest, MinutesOfPlayCreateAndDestroyNoNode) {
     EXPECT_EQ(run.engine.NodesCreated(), created);
     EXPECT_EQ(run.engine.NodesDestroyed(), destroyed);
     EXPECT_GT(runner->GetNode()->Position().z, zBefore + 8.0f * 170.0f);  // it ran at speed 8 the whole time
-    EXPECT_NEAR(runner->GetNode()->Position().y, 0.0f, 0.05f);           // on the road, not fallen through
+    EXPECT_NEAR(runner->GetNode()->Position().y, 0.0f, 0.05f);            // on the road, not fallen through
     // The track kept ahead of the runner: the next floor's place is beyond it.
     EXPECT_GT(PatternController::Instance()->posFloorLast.z, runner->GetNode()->Position().z + 64.0f);
 }
