@@ -8,8 +8,11 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
+#include "run/track/PatternController.h"
 
 using namespace engine;
 
@@ -57,7 +60,15 @@ LanguageID GameManager::CheckLanguage() const {
                                                                        : LanguageID::English;
 }
 
-void GameManager::Update() {}
+void GameManager::Update() {
+    if (Input::GetKeyDown(KeyCode::P)) {
+        // Debugging screenshots go into the data folder as 1.png, 2.png, ...
+        ++index;
+        const std::string path = Application::DataPath() + "/" + std::to_string(index);
+        RenderSystem::Instance().Renderer().RequestScreenshot(path + ".png");
+        Log::Info("截图成功： path = {}", path);
+    }
+}
 
 void GameManager::LateUpdate() {
     if (cameraCtrl) cameraCtrl->OnLateUpdate(isPlaying);
@@ -101,13 +112,15 @@ void GameManager::GoToScene(const char* scene, std::function<void()> completion,
     onLoadingCompleted = std::move(completion);
     auto op = Engine::Current().Scenes().LoadSceneAsync(scene);
     op->allowSceneActivation = true;
-    StartCoroutine(WaitForScene(op, std::move(onLoaded)));
+    // The done step runs as the scene becomes active, before its controllers
+    // start raising the loading percentage.
+    op->completed = std::move(onLoaded);
+    StartCoroutine(WaitForScene(op));
 }
 
-Routine GameManager::WaitForScene(std::shared_ptr<AsyncOperation> op, std::function<void()> onLoaded) {
+Routine GameManager::WaitForScene(std::shared_ptr<AsyncOperation> op) {
     while (!op->isDone)
         co_await NextFrame();
-    if (onLoaded) onLoaded();
     // The scene's controller raises LoadingPercent as it builds; the scene change
     // completes the first time it is exactly 100.
     while (LoadingPercent != 100.0f)

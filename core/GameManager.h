@@ -123,7 +123,7 @@ class GameManager : public engine::Component {
 
   private:
     void GoToScene(const char* scene, std::function<void()> completion, std::function<void()> onLoaded);
-    engine::Routine WaitForScene(std::shared_ptr<engine::AsyncOperation> op, std::function<void()> onLoaded);
+    engine::Routine WaitForScene(std::shared_ptr<engine::AsyncOperation> op);
     engine::Routine DelayedSound(AudioID id);
     bool isInstance_ = false;
 };

@@ -91,6 +91,7 @@ void SceneManager::StepAsync() {
         Activate(std::move(scene));
         op->progress = 1.0f;
         op->isDone = true;
+        if (op->completed) op->completed();
     }
 }
 

@@ -20,6 +20,9 @@ struct AsyncOperation {
     bool isDone = false;
     bool allowSceneActivation = true;
     std::string sceneName;
+    // Called once the scene is active: after its nodes woke (Awake, OnEnable),
+    // before their Start.
+    std::function<void()> completed;
 };
 
 // Fills a new scene with its content; returns false if the scene has none to give.

@@ -1,0 +1,91 @@
+// The game manager's creation rule and its scene changes: the first manager stays
+// in charge when the login scene loads again, and a scene change completes only
+// when the scene's controller has raised the loading percentage to exactly 100.
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+
+using namespace engine;
+
+namespace {
+
+class GameManagerTest : public ::testing::Test {
+  protected:
+    void Frame() { engine.RunFrame(1.0 / 30); }
+    Engine engine;
+};
+
+TEST_F(GameManagerTest, ASecondManagerRemovesItself) {
+    engine.Scenes().SetSceneBuilder([](Scene& s) {
+        if (s.Name() != "SceneLogin") return false;
+        Node::Create("GameManager")->AddComponent<GameManager>();
+        return true;
+    });
+    engine.Scenes().LoadSceneImmediate("SceneLogin");
+    GameManager* first = GameManager::Instance();
+    ASSERT_NE(first, nullptr);
+    Frame();  // Start: kept alive across loads
+    engine.Scenes().LoadScene("SceneLogin");
+    Frame();  // the login scene again, with a second manager that removes itself
+    Frame();
+    EXPECT_EQ(GameManager::Instance(), first);
+    std::vector<Node*> managers;
+    for (Scene* s : {engine.Scenes().ActiveScene(), &engine.Scenes().PersistentScene()})
+        for (size_t i = 0; i < s->RootCount(); ++i)
+            if (s->Root(i)->GetComponent<GameManager>()) managers.push_back(s->Root(i));
+    EXPECT_EQ(managers.size(), 1u);
+}
+
+// Stands in for a scene's controller: raises the loading percentage to a value.
+struct Loader : Component {
+    float target = 100.0f;
+    void Start() override { GameManager::Instance()->LoadingPercent = target; }
+};
+
+TEST_F(GameManagerTest, SceneChangeCompletesOnlyAtExactly100) {
+    float loaderTarget = 99.9f;
+    engine.Scenes().SetSceneBuilder([&](Scene& s) {
+        if (s.Name() == "SceneLogin") {
+            Node::Create("GameManager")->AddComponent<GameManager>();
+            return true;
+        }
+        if (s.Name() == "SceneRace") {
+            Node::Create("Loader")->AddComponent<Loader>()->target = loaderTarget;
+            return true;
+        }
+        return false;
+    });
+    engine.Scenes().LoadSceneImmediate("SceneLogin");
+    Frame();
+    GameManager* gm = GameManager::Instance();
+    int completions = 0;
+    gm->GoToRace();
+    gm->onLoadingCompleted = [&] { ++completions; };  // replaced as each scene change does
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "SceneRace");
+    EXPECT_FLOAT_EQ(gm->LoadingPercent, 99.9f);
+    EXPECT_EQ(completions, 0);
+    gm->LoadingPercent = 100.0f;
+    Frame();
+    Frame();
+    EXPECT_EQ(completions, 1);  // once, the first time it is exactly 100
+}
+
+TEST_F(GameManagerTest, ResetStartsARunWithTheStarterLife) {
+    auto* gm = Node::Create("GameManager")->AddComponent<GameManager>();
+    gm->gold = 12;
+    gm->distance = 40;
+    gm->PropGoldCoefficient = 50;
+    gm->starterLife = 1;
+    gm->OnReset();
+    EXPECT_TRUE(gm->isPlaying);
+    EXPECT_EQ(gm->gold, 0);
+    EXPECT_EQ(gm->distance, 0);
+    EXPECT_EQ(gm->PropGoldCoefficient, 0);
+    EXPECT_EQ(gm->life, 1);
+}
+
+}  // namespace
