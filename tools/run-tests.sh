@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test.
-# This is the project's test command: CI runs exactly this.
+# Installs what is missing, builds with warnings as errors, and runs every test:
+# the test suites (the server's against SQLite and a throw-away PostgreSQL), the
+# asset check, a short headless run of the game, and the fuzz targets over their
+# corpus. This is the project's test command: CI runs exactly this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,9 +10,21 @@ tools/install-deps.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 
-jobs=$(nproc)
-if [ -x tools/with-postgres.sh ]; then
-  tools/with-postgres.sh ctest --preset ci -j "$jobs"
-else
-  ctest --preset ci -j "$jobs"
-fi
+# Renderer tests draw offscreen; sound goes to SDL's dummy device.
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+echo "== asset check"
+build/ci/apps/runner/runner --check-assets
+
+echo "== headless run"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+build/ci/apps/runner/runner --headless --start-run --frames 900 --seed 1 --data-dir "$data" | tail -n 1
+
+echo "== fuzz targets"
+tools/replay-fuzz.sh 15
+
+# Last, so that its summary closes the output.
+echo "== test suites"
+tools/with-postgres.sh ctest --preset ci -j "$(nproc)"
