@@ -9,6 +9,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "tests/harness/AllocationCounter.h"
 
 using namespace engine;
 
@@ -134,4 +135,18 @@ TEST(TimeTest, FixedStepsFollowScaledTime) {
     for (int i = 0; i < 30; ++i)
         e.RunFrame(1.0 / 30);
     EXPECT_EQ(f->n, 50);
+}
+
+// The zero-allocation checks of the other suites rest on this counter seeing allocations.
+TEST(AllocationCounterTest, CountsTheAllocationsMadeWhileItIsOpen) {
+    auto* before = new int(1);
+    size_t n = 0;
+    {
+        test::AllocationCounter counter;
+        std::vector<int>* v = new std::vector<int>(100);
+        n = counter.Count();
+        delete v;
+    }
+    delete before;
+    EXPECT_EQ(n, 2u);  // the vector object and its buffer
 }

@@ -1,11 +1,6 @@
 // Steady state allocates nothing: frames that read a long drag and a pinch,
-// raise their gestures and build the snapshot. The program's global operator new
-// is replaced here to count allocations while the frames run.
+// raise their gestures and build the snapshot.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -13,32 +8,7 @@
 #include "platform/input/GestureRecognizer.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/harness/AllocationCounter.h"
 
 using namespace engine;
 
@@ -64,14 +34,16 @@ TEST(InputSteadyStateTest, ReadingTouchesAndRaisingGesturesAllocatesNothing) {
         input.QueueTouch(f + 41 + i, 6, i == 0 ? TouchPhase::Began : TouchPhase::Moved, {200.0f + i, 300});
     }
     engine.RunFrame(1.0 / 30);
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 80; ++i) {
-        engine.RunFrame(1.0 / 30);
-        if (Input::TouchCount() > 0) dragged.y += Input::GetTouch(0).deltaPosition.y;
+    size_t allocations = 0;
+    {
+        test::AllocationCounter counter;
+        for (int i = 0; i < 80; ++i) {
+            engine.RunFrame(1.0 / 30);
+            if (Input::TouchCount() > 0) dragged.y += Input::GetTouch(0).deltaPosition.y;
+        }
+        allocations = counter.Count();
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0u);
+    EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(dragged, glm::vec2(600, 0));
     EXPECT_GT(pinched, 50.0f);
 }

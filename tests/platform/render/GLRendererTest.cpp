@@ -15,7 +15,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleBatch.h"
-#include "tests/platform/render/AllocationCounter.h"
+#include "tests/harness/AllocationCounter.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

@@ -10,7 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/ParticleBatch.h"
-#include "tests/platform/render/AllocationCounter.h"
+#include "tests/harness/AllocationCounter.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/render/MaterialSwitches.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "tests/platform/scene_render/CountingNew.h"
+#include "tests/harness/AllocationCounter.h"
 #include "tests/platform/scene_render/SceneFixture.h"
 
 using namespace engine;
@@ -275,7 +275,7 @@ TEST_F(HeadlessRenderTest, ASteadyFrameAllocatesNothing) {
     second->SetViewport({0.0f, 0.0f, 0.5f, 0.5f});
     Frames(40);  // the particle pool reaches its steady size
     ASSERT_GT(Root("Sparks")->GetComponent<ParticleSystem>()->ParticleCount(), 0);
-    test::CountingNew counting;
+    test::AllocationCounter counting;
     Frames(30);
     EXPECT_EQ(counting.Count(), 0u);
 }

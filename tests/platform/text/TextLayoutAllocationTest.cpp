@@ -1,30 +1,8 @@
-// Counts heap allocations while a warm layout is laid out again. Replacing the
-// global operator new applies to this whole test program; it only counts while
-// a test asks it to.
+// Counts heap allocations while a warm layout is laid out again.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "tests/harness/AllocationCounter.h"
 #include "tests/platform/text/TextFontFixture.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -46,12 +24,14 @@ TEST_F(TextLayoutAllocation, RelayoutWithWarmAtlasAllocatesNothing) {
         layout.Layout(t, Fonts(), s);
     ASSERT_FALSE(layout.Quads().empty());
 
-    gAllocations = 0;
-    gCounting = true;
-    for (int i = 0; i < 20; ++i)
-        layout.Layout(texts[i % 2], Fonts(), s);
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    size_t allocations = 0;
+    {
+        test::AllocationCounter counter;
+        for (int i = 0; i < 20; ++i)
+            layout.Layout(texts[i % 2], Fonts(), s);
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
     EXPECT_FALSE(layout.Quads().empty());
 }
 

@@ -1,42 +1,13 @@
 // Steady state allocates nothing: endless tweens, and tweens that end and start
-// their successor every few frames, run on pooled records. The program's global
-// operator new is replaced here to count allocations while a frame runs.
+// their successor every few frames, run on pooled records.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/tween/Tween.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/harness/AllocationCounter.h"
 
 using namespace engine;
 
@@ -71,12 +42,14 @@ TEST(TweenSteadyStateTest, RunningAndRecyclingTweensAllocatesNothing) {
     for (int i = 0; i < 10; ++i)
         engine.RunFrame(1.0 / 30);  // warm up: the pool reaches its size
     const int legsBefore = relay.legs;
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 60; ++i)
-        engine.RunFrame(1.0 / 30);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0u);
+    size_t allocations = 0;
+    {
+        test::AllocationCounter counter;
+        for (int i = 0; i < 60; ++i)
+            engine.RunFrame(1.0 / 30);
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
     EXPECT_GE(relay.legs - legsBefore, 19);  // a tween ended and a new one began every 3 frames
     EXPECT_GT(alpha, 0.0f);
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/Mask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFonts.h"
-#include "tests/platform/ui/AllocationCounter.h"
+#include "tests/harness/AllocationCounter.h"
 #include "tests/platform/ui/UIFixture.h"
 
 using namespace ui_test;
@@ -119,7 +119,7 @@ TEST_F(RenderSystemTest, ASteadyFrameRebuildsNothingAndAllocatesNothing) {
     const uint64_t meshBuilds = images[3]->MeshBuilds();
     const uint64_t textBuilds = label->MeshBuilds();
     {
-        AllocationCounter allocations;
+        engine::test::AllocationCounter allocations;
         for (int i = 0; i < 10; ++i)
             Draw();
         EXPECT_EQ(allocations.Count(), 0u);

@@ -1,7 +1,8 @@
 #pragma once
 // AllocationCounter: counts calls to the global operator new made while a scope
-// is open, so tests can prove a steady frame allocates nothing. The test program
-// replaces operator new/delete (AllocationCounter.cpp) for this.
+// is open, so tests can prove a steady frame allocates nothing. Every test
+// program links the harness, whose AllocationCounter.cpp replaces operator
+// new/delete with a counting pair over malloc/free.
 #include <cstddef>
 
 namespace engine::test {

@@ -1,4 +1,4 @@
-#include "tests/platform/render/AllocationCounter.h"
+#include "tests/harness/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
