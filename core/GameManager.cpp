@@ -40,7 +40,9 @@ void GameManager::Awake() {
     Application::SetScreenSleep(false);
     Application::SetTargetFrameRate(30);
     CurLanguageID = CheckLanguage();
+    // The controllers that exist, in their fixed order.
     cameraCtrl = &CameraController::Instance();
+    audioCtrl = &AudioController::Instance();
 }
 
 void GameManager::Start() {
@@ -155,7 +157,7 @@ void GameManager::OnParkourInit() {
         cameraCtrl->target = player;
     }
     cameraCtrl->InitMainCamera();
-    AudioController::Instance().InitBackgroundMusic();
+    audioCtrl->InitBackgroundMusic();
     if (autoStartRun) {
         speed = 8.0f;
         OnReset();
@@ -164,10 +166,12 @@ void GameManager::OnParkourInit() {
 
 void GameManager::OnPlaygroundStart() {
     cameraCtrl->InitMainCamera();
+    audioCtrl->InitBackgroundMusic();
 }
 
 void GameManager::OnRaceInit() {
     cameraCtrl->InitMainCamera();
+    audioCtrl->InitBackgroundMusic();
 }
 
 // --- the run ----------------------------------------------------------------
@@ -224,13 +228,13 @@ void GameManager::RaisePlayerDead() {
 // --- sound ------------------------------------------------------------------
 
 void GameManager::PlaySound(AudioID id) {
-    if (!AudioController::Instance().MusicEffect()) return;
+    if (!audioCtrl || !audioCtrl->MusicEffect()) return;
     StartCoroutine(DelayedSound(id));
 }
 
 Routine GameManager::DelayedSound(AudioID id) {
     co_await NextFrame();
-    const AudioClip& clip = AudioController::Instance().GetAudio(id);
+    const AudioClip& clip = audioCtrl->GetAudio(id);
     Node* camera = cameraCtrl ? cameraCtrl->MainCamera() : nullptr;
     if (clip.IsValid() && camera) {
         AudioSystem::Current().Backend().PlayOneShot(clip, camera->Position());

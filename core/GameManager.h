@@ -16,6 +16,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
 
+class AudioController;
 class CameraController;
 class PlayerController;
 
@@ -41,6 +42,7 @@ class GameManager : public engine::Component {
 
     // --- controllers, taken at start-up in their fixed order ---
     CameraController* cameraCtrl = nullptr;
+    AudioController* audioCtrl = nullptr;
 
     // The current mode's track and character; set when their scene has loaded.
     ITrack* patternCtrl = nullptr;
