@@ -162,10 +162,20 @@ void InputSystem::Commit() {
     committedFrame_ = frame;
 
     // Due injected input joins what arrived from the window, in queue order.
-    size_t due = 0;
+    // Consumed entries are skipped by a read position and dropped in bulk, so a
+    // long script queued ahead costs nothing per frame for what is still waiting.
+    size_t due = scheduledHead_;
     while (due < scheduled_.size() && scheduled_[due].frame <= frame)
         pending_.push_back(scheduled_[due++].event);
-    scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<std::ptrdiff_t>(due));
+    scheduledHead_ = due;
+    if (scheduledHead_ == scheduled_.size()) {
+        scheduled_.clear();
+        scheduledHead_ = 0;
+    } else if (scheduledHead_ >= 1024 && scheduledHead_ * 2 >= scheduled_.size()) {
+        scheduled_.erase(scheduled_.begin(),
+                         scheduled_.begin() + static_cast<std::ptrdiff_t>(scheduledHead_));
+        scheduledHead_ = 0;
+    }
 
     snapshot_.BeginFrame();
     const size_t used = snapshot_.Apply(pending_);
@@ -176,8 +186,9 @@ void InputSystem::Commit() {
 
 void InputSystem::Schedule(int64_t frame, const RawInputEvent& event) {
     // After everything queued for the same frame or earlier.
-    auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), frame,
-                               [](int64_t f, const Scheduled& s) { return f < s.frame; });
+    auto at =
+        std::upper_bound(scheduled_.begin() + static_cast<std::ptrdiff_t>(scheduledHead_), scheduled_.end(),
+                         frame, [](int64_t f, const Scheduled& s) { return f < s.frame; });
     scheduled_.insert(at, Scheduled{frame, event});
 }
 

@@ -85,7 +85,7 @@ class InputSystem : public EngineSystem {
     // Typed text, in pieces of whole characters.
     void QueueText(int64_t frame, std::string_view utf8);
     // Injected events not yet due.
-    size_t QueuedCount() const { return scheduled_.size(); }
+    size_t QueuedCount() const { return scheduled_.size() - scheduledHead_; }
 
   private:
     struct Scheduled {
@@ -100,6 +100,7 @@ class InputSystem : public EngineSystem {
     InputSnapshot snapshot_;
     std::vector<RawInputEvent> pending_;  // arrived, not yet in a snapshot, in order
     std::vector<Scheduled> scheduled_;    // injected, by frame, then in the order queued
+    size_t scheduledHead_ = 0;            // entries before it are delivered
     glm::ivec2 screen_{0, 0};
     int64_t committedFrame_ = -1;
     bool commitFromWindow_ = false;
