@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/core/Utf8.h"
+
 namespace engine {
 namespace json_detail {
 
@@ -41,24 +43,6 @@ std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t available) {
         if (p[i] < 0x80 || p[i] > 0xBF) return 0;
     }
     return length;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 int HexDigit(char c) {
