@@ -25,6 +25,11 @@ build/ci/apps/runner/runner --headless --start-run --frames 900 --seed 1 --data-
 echo "== fuzz targets"
 tools/replay-fuzz.sh 15
 
-# Last, so that its summary closes the output.
+# Load tests (tests/load/...: slow clients, soaks, storms) open many sockets and
+# measure latency, so they run alone, one after another, after the suites.
 echo "== test suites"
-tools/with-postgres.sh ctest --preset ci -j "$(nproc)"
+tools/with-postgres.sh ctest --preset ci -j "$(nproc)" -LE '^load'
+
+# Last, so that its summary closes the output.
+echo "== load tests"
+tools/with-postgres.sh ctest --preset ci -j 1 -L '^load' --no-tests=ignore
