@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/AudioController.h"
+#include "growth/EquipSkillInfo.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -8,9 +9,11 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "run/camera/CameraController.h"
+#include "run/items/RunHudPanel.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
 
@@ -219,6 +222,23 @@ void GameManager::ActiveShakeCamera() {
 }
 void GameManager::AdjustCamera() {
     cameraCtrl->AdjustCamera();
+}
+
+// --- power-ups --------------------------------------------------------------
+
+float GameManager::GetSkillDuration(ItemClipID id) {
+    if (!skillRowsRead_) {
+        skillRowsRead_ = true;
+        auto table = Resources::Instance().LoadTextAsset("Data/EquipSkillInfo");
+        if (!table || !EquipSkillInfo::ParseTable(table->text, skillRows_)) Log::Info("Load File Error!");
+    }
+    // Every worn item is at combined level 0 and no pet adds to it yet.
+    if (skillRows_.empty()) return 0.0f;
+    return skillRows_.front().Duration(id);
+}
+
+void GameManager::StartCountDown(float total, ItemClipID id) {
+    if (runHud) runHud->InitCountDown(total, id);
 }
 
 void GameManager::RaisePlayerDead() {

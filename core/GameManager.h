@@ -11,6 +11,7 @@
 
 #include "core/Enums.h"
 #include "core/ITrack.h"
+#include "growth/EquipSkillInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Reflect.h"
@@ -19,6 +20,7 @@
 class AudioController;
 class CameraController;
 class PlayerController;
+class RunHudPanel;
 
 class GameManager : public engine::Component {
   public:
@@ -106,6 +108,16 @@ class GameManager : public engine::Component {
     void ActiveShakeCamera();
     void AdjustCamera();
 
+    // --- power-ups ---
+    // Seconds a power-up kind (ClipDoubleGold … ClipFly) lasts: the worn
+    // equipment's row of "Data/EquipSkillInfo" (every item at level 0 for now).
+    float GetSkillDuration(ItemClipID id);
+    // Shows a countdown bar for a power-up on the run HUD, when there is one;
+    // a total of 0 ends the kind's running bar.
+    void StartCountDown(float total, ItemClipID id);
+    // The run scene's HUD while it exists (it sets and clears this itself).
+    RunHudPanel* runHud = nullptr;
+
     // Plays a sound effect at the main camera (one frame later), when effects are on.
     void PlaySound(AudioID id);
 
@@ -128,4 +140,7 @@ class GameManager : public engine::Component {
     engine::Routine WaitForScene(std::shared_ptr<engine::AsyncOperation> op);
     engine::Routine DelayedSound(AudioID id);
     bool isInstance_ = false;
+    // The skill table's rows, read on first use.
+    std::vector<EquipSkillInfo> skillRows_;
+    bool skillRowsRead_ = false;
 };
