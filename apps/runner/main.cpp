@@ -6,6 +6,7 @@
 #include "apps/runner/RunnerOptions.h"
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
+#include "run/autopilot/Autopilot.h"
 #include "platform/anim/AnimationSettings.h"
 #include "platform/app/AppShell.h"
 #include "platform/app/Application.h"
@@ -63,13 +64,20 @@ int main(int argc, char** argv) {
     else
         engine.Scenes().LoadSceneImmediate(options.startRun ? "SceneLogin" : buildList.front());
 
-    // Headless, a scripted demo plays and says what happened.
+    // Headless, a scripted demo plays and says what happened; or the autopilot
+    // plays (headless or windowed) and, headless, ends with its JSON summary.
     std::unique_ptr<HeadlessDemo> demo;
-    if (options.headless && options.scene.empty())
+    std::unique_ptr<Autopilot> pilot;
+    if (options.autopilot && options.scene.empty()) {
+        pilot = std::make_unique<Autopilot>(engine);
+        pilot->quitOnDeath = options.headless;
+    } else if (options.headless && options.scene.empty()) {
         demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
+    }
 
     int64_t frames = shell.Run(options.frames);
     if (demo) demo->Finish();
+    if (pilot && options.headless) std::cout << pilot->SummaryJson(frames) << std::endl;
     Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
               engine.Scenes().ActiveSceneName());
     return 0;

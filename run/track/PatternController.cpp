@@ -525,6 +525,7 @@ void PatternController::ClearFloor(QueueFloor& floor) {
         PutAway(item->GetNode(), posStart);
     }
     floor.getItem.clear();
+    floor.patternIndex = -1;
     for (const Ref<Building>& ref : floor.getBuilding) {
         Building* building = ref.Get();
         if (!building) continue;
@@ -599,6 +600,7 @@ void PatternController::CheckTypeItemFormAdd(QueueFloor& floor, int i) {
     const auto& patterns = patternItem[curPatternID].items;
     if (randomItem < 0 || randomItem >= static_cast<int>(patterns.size())) return;
     const SetItem& pattern = patterns[randomItem];
+    floor.patternIndex = randomItem;
     FloorItemSlot& flags = *floor.floorItemSlotClass;
     PlaceItemLane(floor, pattern.itemType_Left, defaultPosItem_Left, flags.floor_Slot_Left,
                   static_cast<size_t>(std::max(i, 0)));

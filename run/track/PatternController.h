@@ -97,6 +97,8 @@ class PatternController : public engine::Component, public ITrack {
         engine::Ref<engine::Node> floorObj;
         std::vector<engine::Ref<Building>> getBuilding;
         std::vector<engine::Ref<Item>> getItem;
+        // The item pattern placed on the floor last (-1: none yet).
+        int patternIndex = -1;
     };
     // One count per template of a theme (pool sizing).
     struct SetFloatItemType {
