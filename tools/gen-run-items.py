@@ -374,7 +374,7 @@ CANDY = [
     # 24-35: the high bag (speeds 13 to 15): dense rows that force choices.
     P(".c.", "b.b", ".c.", "j.j", ".c.", "b.b", ".c.", ".c."),          # 24 the middle run, a fence to jump
     P("c.c", "c.c", ".b.", "r.r", "...", ".b.", "c.c", "c.c"),          # 25 outer lanes, roll twice
-    P("k..", "...", ".bb", "...", "bb.", "...", "..k", "..."),          # 26 a chicane
+    P("k..", ".bb", "...", "...", "b.b", "...", ".k.", "..."),          # 26 a chicane
     P("...", ".m.", "...", "c.c", "b.b", ".c.", ".c.", ".c."),          # 27 a gumball, then the gap
     P(".s.", "jrb", ".s.", "...", "brj", ".s.", ".s.", "..."),          # 28 choose jump or roll
     P("c..", "c.b", "c..", "j..", "..c", "b.c", "..c", "..c"),          # 29 left then right

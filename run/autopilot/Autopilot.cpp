@@ -59,6 +59,16 @@ Autopilot::~Autopilot() {
     engine_.RemoveSystem(this);
 }
 
+void Autopilot::Forget() {
+    spotted_.clear();
+    for (float& t : timers_)
+        t = 0.0f;
+    dead_ = false;
+    touchTimes_ = 0;
+    life_ = 0.0f;
+    lastPress_ = -100;
+}
+
 void Autopilot::EndFrame() {
     GameManager* gm = GameManager::Instance();
     PlayerController* runner = gm ? gm->playerCtrl : nullptr;

@@ -36,6 +36,8 @@ class Autopilot : public engine::EngineSystem {
     Autopilot& operator=(const Autopilot&) = delete;
 
     void EndFrame() override;
+    // Forgets what it has seen and its last numbers (a new run on reused items).
+    void Forget();
 
     // Seconds ahead an item must first be seen at for the pilot to act on it.
     float reactionTime = 0.25f;
