@@ -16,7 +16,8 @@ const char* ImageController::LanguageFolder(LanguageID lID) {
     return lID == LanguageID::Chinese ? "Chinese" : "English";
 }
 
-std::shared_ptr<const Sprite> ImageController::GetSpriteResource(LanguageID lID, std::string_view index) const {
+std::shared_ptr<const Sprite> ImageController::GetSpriteResource(LanguageID lID,
+                                                                 std::string_view index) const {
     if (index.empty()) return nullptr;
     Resources& resources = Resources::Instance();
     std::string path = std::string("Image/") + LanguageFolder(lID) + "/";

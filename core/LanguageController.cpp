@@ -36,7 +36,8 @@ void LanguageController::InitLanguageData() {
 
 void LanguageController::LoadFromText(std::string_view text) {
     mutiLanguageDict.clear();
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark is not part of the first key
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);  // a byte order mark is not part of the first key
     for (Csv::Row& row : Csv::Split(text)) {
         std::string key = std::move(row.front());
         row.erase(row.begin());

@@ -25,10 +25,10 @@ class ImageControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // Each picture is 2x2 of one colour; the sprite's path tells the folder it came from.
-        for (const char* path : {"Image/Common/OnlyCommon", "Image/Common/Both", "Image/Chinese/Both",
-                                 "Image/English/Both", "Image/English/OnlyEnglish", "Image/Common/Btn",
-                                 "Image/Common/Btn_Gray", "Image/Common/Full", "Image/Common/Full_Down",
-                                 "Image/Chinese/Full_Gray", "Image/English/Full_Gray"})
+        for (const char* path :
+             {"Image/Common/OnlyCommon", "Image/Common/Both", "Image/Chinese/Both", "Image/English/Both",
+              "Image/English/OnlyEnglish", "Image/Common/Btn", "Image/Common/Btn_Gray", "Image/Common/Full",
+              "Image/Common/Full_Down", "Image/Chinese/Full_Gray", "Image/English/Full_Gray"})
             WritePicture(path);
         Resources::Instance().SetRoot(assets.Path());
     }

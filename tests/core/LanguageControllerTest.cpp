@@ -26,7 +26,8 @@ constexpr LanguageID kEn = LanguageID::English;
 TEST(LanguageControllerTest, EscapesBecomeALineBreakAndAnIdeographicSpace) {
     Engine engine;
     LanguageController table;
-    table.LoadFromText("Text_1,上一行\\n下一行,left\\u3000right\r\nText_2,保留<color=red>{0}</color>,keep {0}\n");
+    table.LoadFromText(
+        "Text_1,上一行\\n下一行,left\\u3000right\r\nText_2,保留<color=red>{0}</color>,keep {0}\n");
     EXPECT_EQ(table.GetLanguage("Text_1", kZh), "上一行\n下一行");
     EXPECT_EQ(table.GetLanguage("Text_1", kEn), "left\u3000right");
     // Tags and placeholders are kept as written.
@@ -46,9 +47,15 @@ TEST(LanguageControllerTest, LookupsThatHaveNoTextGiveTheKey) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"Text_1", kZh, "一"},          {"Text_1", kEn, "one"},     {"Text_2", kZh, "二"},
-        {"Text_2", kEn, "Text_2"},      {"Text_3", kZh, "Text_3"},  {"Text_9", kZh, "Text_9"},
-        {"Text_9", kEn, "Text_9"},      {"", kEn, ""},              {"Text_1", static_cast<LanguageID>(7), "Text_1"},
+        {"Text_1", kZh, "一"},
+        {"Text_1", kEn, "one"},
+        {"Text_2", kZh, "二"},
+        {"Text_2", kEn, "Text_2"},
+        {"Text_3", kZh, "Text_3"},
+        {"Text_9", kZh, "Text_9"},
+        {"Text_9", kEn, "Text_9"},
+        {"", kEn, ""},
+        {"Text_1", static_cast<LanguageID>(7), "Text_1"},
         {"already resolved", kZh, "already resolved"},
     };
     for (const Case& c : cases)
@@ -90,7 +97,8 @@ TEST(LanguageControllerTest, TheManagerLooksUpInItsLanguageAndSetsTheDefaultFont
     LanguageController& table = LanguageController::Instance();  // the shipped table, replaced here
     table.LoadFromText("Text_7,开始,Start\n");
     auto* gm = Node::Create("GameManager")->AddComponent<GameManager>();
-    gm->defaultFont = AssetRef<FontFile>("Font/Test", std::make_shared<FontFile>(FontFile{"Font/Test", "x.ttf"}));
+    gm->defaultFont =
+        AssetRef<FontFile>("Font/Test", std::make_shared<FontFile>(FontFile{"Font/Test", "x.ttf"}));
     auto* text = Node::Create("Label")->AddComponent<Text>();
 
     gm->CurLanguageID = kZh;

@@ -34,8 +34,8 @@ std::string ReadFile(const fs::path& file) {
 std::set<std::string> KeysUsed(const std::regex& pattern) {
     std::set<std::string> keys;
     std::vector<fs::path> roots;
-    for (const char* dir : {"core", "run", "race", "park", "growth", "economy", "data", "ui", "online", "apps",
-                            "assets"})
+    for (const char* dir :
+         {"core", "run", "race", "park", "growth", "economy", "data", "ui", "online", "apps", "assets"})
         roots.push_back(kSource / dir);
     for (const fs::path& root : roots) {
         if (!fs::exists(root)) continue;
