@@ -45,7 +45,12 @@ class GameRun {
         for (int i = 0; i < maxFrames; ++i) {
             engine.RunFrame(kFrame);
             GameManager* gm = GameManager::Instance();
-            if (gm && gm->isPlaying && gm->playerCtrl) return true;
+            if (gm && gm->isPlaying && gm->playerCtrl) {
+                // The scripted swipes do not look at the track: obstacles are swept
+                // away as by the start-of-run invincibility, so the run goes on.
+                gm->playerCtrl->InvincibleForDistance(1.0e9f);
+                return true;
+            }
         }
         return false;
     }
@@ -89,7 +94,7 @@ TEST(GameRunTest, MinutesOfPlayCreateAndDestroyNoNode) {
     PlayerController* runner = GameManager::Instance()->playerCtrl;
     EXPECT_EQ(run.engine.NodesCreated(), created);
     EXPECT_EQ(run.engine.NodesDestroyed(), destroyed);
-    EXPECT_GT(runner->GetNode()->Position().z, zBefore + 8.0f * 170.0f);  // it ran at speed 8 the whole time
+    EXPECT_GT(runner->GetNode()->Position().z, zBefore + 8.0f * 170.0f);  // it ran at speed 8 or more the whole time
     EXPECT_NEAR(runner->GetNode()->Position().y, 0.0f, 0.05f);            // on the road, not fallen through
     // The track kept ahead of the runner: the next floor's place is beyond it.
     EXPECT_GT(PatternController::Instance()->posFloorLast.z, runner->GetNode()->Position().z + 64.0f);
