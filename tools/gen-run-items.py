@@ -15,7 +15,9 @@ pattern (the item slots from near to far, 4 units apart), three lanes a row.
 
 Rules every pattern keeps, so that any two patterns can follow each other and
 each one can be run alone: no obstacle in the first or last row; never three
-lanes closed in one row; obstacles of one lane at least two rows apart.
+lanes closed in one row; obstacles of one lane at least two rows apart; a
+rolling obstacle stands in row 5 or later, so that its 18 units of rolling end
+on its own floor.
 
 Run it from the repository root: tools/gen-run-items.py
 """
@@ -362,20 +364,20 @@ CANDY = [
     P(".c.", ".c.", "b.b", ".c.", ".c.", "j.j", ".c.", ".c."),          # 12 a corridor of cakes and fences
     P("c..", "c..", ".b.", "c.c", "..b", "c..", "c..", "c.."),          # 13 weave left
     P("...", "..k", "...", "r.b", "...", "..k", "b..", "..."),          # 14 roll or go round, columns
-    P(".c.", ".c.", ".m.", "c.c", "c.c", "c.c", "...", ".s."),          # 15 a gumball rolls down the middle
+    P(".c.", ".c.", "c.c", "c.c", "c.c", "...", ".m.", ".s."),          # 15 a gumball rolls down the middle
     P("s..", "s..", "b.j", "s..", "...", "j.b", "..s", "..s"),          # 16 tokens behind alternating walls
     P("...", ".C.", ".C.", ".F.", ".C.", ".C.", "hhh", "hhh"),          # 17 flight with high coins
     P("c.c", "...", ".b.", "...", "r.r", "...", ".b.", "c.c"),          # 18 cakes and canes, two lanes each
     P("..c", "..c", "b.c", "..c", "..j", "c..", "c..", "..."),          # 19 over to the left after the fence
     P(".K.", "...", "b.b", "...", ".K.", "...", ".I.", "..."),          # 20 score columns and a shield
     P("c..", ".c.", "..c", ".b.", "c..", ".c.", "..J", "..c"),          # 21 zig-zag round a cake, high jump
-    P("...", "m..", "...", ".c.", "..b", ".c.", ".c.", "..."),          # 22 a gumball on the left, cake right
+    P("...", ".c.", ".c.", "..b", ".c.", ".c.", "m..", "..."),          # 22 a gumball on the left, cake right
     P("...", "c.c", "c.c", ".D.", "...", ".c.", ".c.", ".c."),          # 23 the door again
     # 24-35: the high bag (speeds 13 to 15): dense rows that force choices.
     P(".c.", "b.b", ".c.", "j.j", ".c.", "b.b", ".c.", ".c."),          # 24 the middle run, a fence to jump
     P("c.c", "c.c", ".b.", "r.r", "...", ".b.", "c.c", "c.c"),          # 25 outer lanes, roll twice
     P("k..", ".bb", "...", "...", "b.b", "...", ".k.", "..."),          # 26 a chicane
-    P("...", ".m.", "...", "c.c", "b.b", ".c.", ".c.", ".c."),          # 27 a gumball, then the gap
+    P("...", "c.c", "c.c", "b.b", ".c.", ".c.", "m..", "..."),          # 27 the gap, then a gumball
     P(".s.", "jrb", ".s.", "...", "brj", ".s.", ".s.", "..."),          # 28 choose jump or roll
     P("c..", "c.b", "c..", "j..", "..c", "b.c", "..c", "..c"),          # 29 left then right
     P("...", ".K.", "b.b", ".K.", "...", "r.r", ".K.", "..."),          # 30 score columns in a corridor
@@ -402,19 +404,19 @@ CITY = [
     P("...", ".c.", ".c.", ".D.", "...", "c.c", "c.c", "..."),          # 12 the door again
     P(".c.", ".c.", "b.b", ".c.", "...", "j.j", ".c.", ".c."),          # 13 vans both sides
     P("c..", "c..", ".b.", "c.c", "..b", "c..", "c..", "..."),          # 14 weave left
-    P("...", ".m.", "...", "c.c", "c.c", "...", "..k", "..."),          # 15 a rolling drum
+    P("...", "c.c", "c.c", "c.c", "...", "..k", ".m.", "..."),          # 15 a rolling drum
     P("..k", "...", "b..", "...", "..r", "...", "k..", "..."),          # 16 columns, a van, a gate
     P("...", ".C.", ".C.", ".F.", ".C.", ".C.", "hhh", "hhh"),          # 17 flight over high coins
     P("s.s", "...", ".b.", "...", "r.r", "...", ".b.", "s.s"),          # 18 vans and gates
     P("..c", "..c", "b.c", "..c", "..j", "c..", "c..", "..."),          # 19 over to the left
     P(".K.", "...", "b.b", "...", ".K.", "...", ".I.", "..."),          # 20 score columns, a shield
     P("c..", ".c.", "..c", ".b.", "c..", ".c.", "..J", "..c"),          # 21 zig-zag, high jump
-    P("...", "..m", "...", ".c.", "b..", ".c.", ".c.", "..."),          # 22 a drum on the right
+    P("...", ".c.", ".c.", "b..", ".c.", ".c.", "..m", "..."),          # 22 a drum on the right
     P("c.c", "c.c", ".j.", "c.c", "...", ".G.", "...", "..."),          # 23 double gold
     P(".c.", "b.b", ".c.", "j.j", ".c.", "b.b", ".c.", ".c."),          # 24 the middle run
     P("c.c", "c.c", ".b.", "r.r", "...", ".b.", "c.c", "c.c"),          # 25 outer lanes, two gates
     P("...", "c.c", "c.c", ".D.", "...", ".c.", ".c.", ".c."),          # 26 the door, at top speed
-    P("...", "..m", "...", "c.c", "b.b", ".c.", ".c.", ".c."),          # 27 a drum, then the gap
+    P("...", "c.c", "c.c", "b.b", ".c.", ".c.", "..m", "..."),          # 27 the gap, then a drum
     P(".s.", "jrb", ".s.", "...", "brj", ".s.", ".s.", "..."),          # 28 jump or roll
     P("..c", "b.c", "..c", "..j", "c..", "c.b", "c..", "c.."),          # 29 right then left
     P("...", ".K.", "b.b", ".K.", "...", "r.r", ".K.", "..."),          # 30 a corridor of tokens
@@ -456,6 +458,8 @@ def check(rows, name, index):
         for lane, ch in enumerate(row):
             if ch == "D":
                 assert lane == 1, (name, index)
+            if ch == "m":
+                assert r >= 5, (name, index, "a roller would roll into the floor before")
             if ch in obstacles and r > 0:
                 assert rows[r - 1][lane] not in obstacles, (name, index, r, "obstacles a row apart")
 

@@ -151,6 +151,7 @@ void Autopilot::Steer(PlayerController& runner, PatternController& track) {
     float hurdleAt[3] = {kInf, kInf, kInf};
     Kind hurdleKind[3] = {Kind::Jump, Kind::Jump, Kind::Jump};
     bool sideBusy[3] = {false, false, false};
+    bool passing[3] = {false, false, false};
     float coins[3] = {0, 0, 0};
     const bool flying = runner.TimeFly > 0.0f;
     // The z window a lane change sweeps: the capsule crosses into the next lane
@@ -180,7 +181,12 @@ void Autopilot::Steer(PlayerController& runner, PatternController& track) {
                     kind = Kind::Block;
                     nearZ -= obstacle->moveSpeed * obstacle->moveTime;
                 }
-                if (nearZ < sideTo && farZ > sideFrom) sideBusy[lane] = true;
+                if (nearZ < sideTo && farZ > sideFrom) {
+                    sideBusy[lane] = true;
+                    // Leaving a lane while passing over or under something in it
+                    // runs into its side.
+                    if (kind != Kind::Block) passing[lane] = true;
+                }
                 if (kind == Kind::Block) {
                     blockAt[lane] = std::min(blockAt[lane], std::max(nearZ, 0.0f));
                 } else if (nearZ < hurdleAt[lane]) {
@@ -222,7 +228,7 @@ void Autopilot::Steer(PlayerController& runner, PatternController& track) {
     if (frame - lastPress_ < kLaneSettleFrames || here != cur) return;
     // Time needed to see a block, move out and clear it.
     const float need = v * 0.45f + 2.5f;
-    auto canStep = [&](int to) { return to >= 0 && to <= 2 && !sideBusy[to]; };
+    auto canStep = [&](int to) { return to >= 0 && to <= 2 && !sideBusy[to] && !passing[cur]; };
     auto laneValue = [&](int lane) {
         const float free = std::min(blockAt[lane], kHorizon);
         return free * 10.0f + coins[lane] - (hurdleAt[lane] < kHorizon ? 2.0f : 0.0f);
