@@ -13,7 +13,9 @@ void Magnet::Start() {
 }
 
 void Magnet::OnTriggerEnter(Collider* other) {
-    // A racer's magnet (no runner above it) is the race mode's to drive.
+    // A racer's magnet (no runner above it) is the race mode's to drive. The
+    // trigger can report before Start has run (the fixed step comes first).
+    if (!owner_) owner_ = GetNode()->GetComponentInParent<PlayerController>();
     PlayerController* runner = owner_.Get();
     Node* node = other ? other->GetNode() : nullptr;
     if (!runner || !node || !node->CompareTag("Item")) return;

@@ -5,6 +5,7 @@
 #include "run/camera/CameraController.h"
 #include "run/items/ItemGold.h"
 #include "run/items/ItemScore.h"
+#include "run/items/ItemThemeEntry.h"
 #include "run/items/Obstacle.h"
 #include "run/items/ObstacleTouch.h"
 #include "run/items/ItemThemeEntry.h"
@@ -259,6 +260,83 @@ TEST_F(ItemRulesTest, PowerUpDurationsComeFromTheSkillTable) {
     EXPECT_FLOAT_EQ(gm->GetSkillDuration(ItemClipID::ClipDoubleGold), 10.0f);
     EXPECT_FLOAT_EQ(gm->GetSkillDuration(ItemClipID::ClipInvincible), 8.0f);
     EXPECT_FLOAT_EQ(gm->GetSkillDuration(ItemClipID::ClipFly), 8.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemRulesTest, AMagnetPullsCoinsAheadButNotThoseBehindNorObstacles) {
+    auto* magnet = runner->GetNode()->FindChild("MagnetCollision");
+    ASSERT_TRUE(magnet);
+    ItemGold* ahead = nullptr;
+    ItemGold* behind = nullptr;
+    for (auto& ref : track->item_Script[track->curPatternID][0])
+        if (auto* coin = dynamic_cast<ItemGold*>(ref.Get()); coin && !coin->itemActive) {
+            if (!ahead)
+                ahead = coin;
+            else if (!behind)
+                behind = coin;
+        }
+    Obstacle* block = Pooled<Obstacle>();
+    ASSERT_TRUE(ahead && behind && block);
+    game.Frames(30);
+    const glm::vec3 me = runner->GetNode()->Position();
+    for (auto [item, dz] : {std::pair<Item*, float>{ahead, 4.0f}, {behind, -2.0f}, {block, 3.0f}}) {
+        item->GetNode()->SetActive(true);
+        item->GetNode()->SetPosition(me + glm::vec3(1.8f, 0.0f, dz));
+    }
+    const glm::vec3 blockAt = block->GetNode()->Position();
+    runner->Magnet(5.0f);
+    game.Frames(1);
+    EXPECT_TRUE(ahead->IsAbsorbing() || !ahead->GetNode()->ActiveSelf()) << "pulled in (or taken already)";
+    EXPECT_FALSE(behind->IsAbsorbing());
+    game.Frames(3);
+    EXPECT_EQ(block->GetNode()->Position().z, blockAt.z) << "obstacles are not attracted";
+}
+
+TEST_F(ItemRulesTest, ADoorAtSpeed12WaitsThenOpensOverHalfASecond) {
+    auto* door = Pooled<ItemThemeEntry>();
+    ASSERT_TRUE(door);
+    gm->speed = 12.0f;
+    door->GetNode()->SetActive(true);
+    Node* gate = door->moveUp_.Get();
+    ASSERT_TRUE(gate);
+    runner->TimeDoor = 0.0f;
+    door->ItemGet();
+    EXPECT_FLOAT_EQ(runner->TimeDoor, 60.0f);
+    game.Frames(5);  // within the 0.2 s wait
+    EXPECT_NEAR(gate->LocalPosition().y, 0.0f, 1e-4f);
+    game.Frames(9);  // 0.2 s wait, then a third of the 0.5 s rise
+    EXPECT_GT(gate->LocalPosition().y, 0.5f);
+    EXPECT_LT(gate->LocalPosition().y, 3.8f);
+    const int theme = track->curPatternID;
+    game.Frames(10);
+    EXPECT_NE(track->curPatternID, theme) << "switched when the fade-in would end, 0.5 s after the contact";
+}
+
+TEST_F(ItemRulesTest, DoubleGoldDuringAFlightSwitchesGroundCoinsButNotHighOnes) {
+    Node* pin = Node::Create("TestPattern");
+    pin->AddComponent<TestPattern>()->index = 17;
+    gm->OnReset();
+    game.Frames(6);
+    runner->Fly(6.0f);
+    game.Frames(2);
+    runner->DoubleGold(6.0f);
+    game.Frames(20);  // past the 0.5 s switch
+    int groundDouble = 0, highSingle = 0;
+    for (auto* floor : track->queneFloor[track->curPatternID])
+        for (auto& ref : floor->getItem)
+            if (auto* coin = dynamic_cast<ItemGold*>(ref.Get()); coin && coin->GetNode()->ActiveInHierarchy()) {
+                if (coin->isHigh && coin->SingleShown()) ++highSingle;
+                if (!coin->isHigh && coin->DoubleShown()) ++groundDouble;
+                if (coin->isHigh) {
+                    EXPECT_FALSE(coin->DoubleShown());
+                }
+            }
+    EXPECT_GT(groundDouble, 0);
+    EXPECT_GT(highSingle, 0);
+    game.engine.Destroy(pin);
 }
 
 }  // namespace
