@@ -54,7 +54,8 @@ int DensestHighPattern(const PatternController& track) {
     const auto& items = track.patternItem[static_cast<size_t>(track.curPatternID)].items;
     for (int p = 24; p < 36 && p < static_cast<int>(items.size()); ++p) {
         int n = 0;
-        for (const auto* lane : {&items[p].itemType_Left, &items[p].itemType_Middle, &items[p].itemType_Right})
+        for (const auto* lane :
+             {&items[p].itemType_Left, &items[p].itemType_Middle, &items[p].itemType_Right})
             for (const auto& slot : *lane)
                 n += (slot.content[0] != 0) + (slot.content[2] != 0);
         if (n > most) {
@@ -66,7 +67,8 @@ int DensestHighPattern(const PatternController& track) {
 }
 
 void BM_RunItemsFrame(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / ("bench_run_items_" + std::to_string(::getpid()));
+    const auto data =
+        std::filesystem::temp_directory_path() / ("bench_run_items_" + std::to_string(::getpid()));
     {
         Engine e(EngineConfig{.seed = 3, .headless = true});
         Application::SetDataPath(data.string());
@@ -104,7 +106,8 @@ void BM_RunItemsFrame(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         for (auto _ : state)
             e.RunFrame(kFrame);
-        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        const double ns =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
         const uint64_t allocated = allocations.load() - before;
         const double frames = static_cast<double>(state.iterations());
         state.counters["us/frame"] = ns / frames / 1000.0;

@@ -15,7 +15,7 @@ struct RunnerOptions {
     bool verbose = false;
     bool startRun = false;
     bool autopilot = false;  // the autopilot plays instead of the scripted swiper
-    int park = -1;  // -1: the stored park
+    int park = -1;           // -1: the stored park
     bool checkAssets = false;
     std::string scene;             // a scene to show instead of the game (developer option)
     std::string screenshot;        // PNG written at screenshotFrame

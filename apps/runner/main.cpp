@@ -6,7 +6,6 @@
 #include "apps/runner/RunnerOptions.h"
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
-#include "run/autopilot/Autopilot.h"
 #include "platform/anim/AnimationSettings.h"
 #include "platform/app/AppShell.h"
 #include "platform/app/Application.h"
@@ -16,6 +15,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/Resources.h"
+#include "run/autopilot/Autopilot.h"
 
 using namespace engine;
 

@@ -58,7 +58,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         head = f->next;
         return f;
     }
-    return ::operator new(c * kFrameStep);
+    return ::operator new(c* kFrameStep);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {

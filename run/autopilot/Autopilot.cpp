@@ -175,7 +175,9 @@ void Autopilot::Steer(PlayerController& runner, PatternController& track) {
                 float nearZ = box.min.z - front;
                 const float farZ = box.max.z - (pos.z - kRunnerRadius);
                 if (farZ < 0.0f) continue;  // passed
-                Kind kind = obstacle->needRoll ? Kind::Roll : box.max.y <= kJumpableTop ? Kind::Jump : Kind::Block;
+                Kind kind = obstacle->needRoll          ? Kind::Roll
+                            : box.max.y <= kJumpableTop ? Kind::Jump
+                                                        : Kind::Block;
                 if (obstacle->moveSpeed > 0.0f) {
                     // It will come at the runner: its lane is closed over its whole way.
                     kind = Kind::Block;
@@ -256,9 +258,9 @@ void Autopilot::Steer(PlayerController& runner, PatternController& track) {
 
 std::string Autopilot::SummaryJson(int64_t frames) const {
     GameManager* gm = GameManager::Instance();
-    std::string out = fmt::format(R"({{"frames":{},"distance":{:.2f},"gold":{},"score":{:.0f},"hits":{},"deaths":{})",
-                                  frames, gm ? gm->distance : 0.0f, gm ? gm->gold : 0, gm ? gm->score : 0.0f,
-                                  hits, deaths);
+    std::string out =
+        fmt::format(R"({{"frames":{},"distance":{:.2f},"gold":{},"score":{:.0f},"hits":{},"deaths":{})",
+                    frames, gm ? gm->distance : 0.0f, gm ? gm->gold : 0, gm ? gm->score : 0.0f, hits, deaths);
     out += R"(,"deathsAt":[)";
     for (size_t i = 0; i < deathsAt.size(); ++i) {
         const Death& d = deathsAt[i];

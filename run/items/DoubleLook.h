@@ -23,7 +23,8 @@ class DoubleLook {
     static constexpr float kSpinSpeed = 270.0f;
 
     // Records the doubled parts' authored local positions (once, on load).
-    static void Record(const std::vector<engine::Ref<engine::Node>>& parts, std::vector<glm::vec3>& positions);
+    static void Record(const std::vector<engine::Ref<engine::Node>>& parts,
+                       std::vector<glm::vec3>& positions);
 
     static void ShowLooks(engine::Node* single, const std::vector<engine::Ref<engine::Node>>& parts,
                           bool showSingle, bool showDouble);

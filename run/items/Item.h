@@ -9,8 +9,8 @@
 // When a collider tagged "Item" enters the runner's trigger, the runner calls
 // ItemGet(); each kind decides there what the contact does.
 #include "platform/core/Component.h"
-#include "platform/core/Node.h"
 #include "platform/core/Coroutine.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 #include "platform/data/AssetRef.h"

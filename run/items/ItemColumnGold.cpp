@@ -34,7 +34,8 @@ void ItemColumnGold::OnTriggerEnter(Collider* other) {
 
 void ItemColumnGold::SwitchStatus(bool isDouble) {
     for (const Ref<ItemGold>& g : itemGolds)
-        if (ItemGold* coin = g.Get(); coin && coin->GetNode()->ActiveInHierarchy()) coin->SwitchStatus(isDouble);
+        if (ItemGold* coin = g.Get(); coin && coin->GetNode()->ActiveInHierarchy())
+            coin->SwitchStatus(isDouble);
 }
 
 void ItemColumnGold::StopTimedSteps() {

@@ -10,7 +10,6 @@
 
 #include "run/items/ItemGold.h"
 
-
 class ItemColumnGold : public Item {
     RUNNER_FIELDS_WITH_BASE(Item, itemGolds);
 

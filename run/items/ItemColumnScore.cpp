@@ -34,7 +34,8 @@ void ItemColumnScore::OnTriggerEnter(Collider* other) {
 
 void ItemColumnScore::SwitchStatus(bool isDouble) {
     for (const Ref<ItemScore>& g : itemScores)
-        if (ItemScore* token = g.Get(); token && token->GetNode()->ActiveInHierarchy()) token->SwitchStatus(isDouble);
+        if (ItemScore* token = g.Get(); token && token->GetNode()->ActiveInHierarchy())
+            token->SwitchStatus(isDouble);
 }
 
 void ItemColumnScore::StopTimedSteps() {

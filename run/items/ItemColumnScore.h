@@ -10,7 +10,6 @@
 
 #include "run/items/ItemScore.h"
 
-
 class ItemColumnScore : public Item {
     RUNNER_FIELDS_WITH_BASE(Item, itemScores);
 

@@ -1,5 +1,6 @@
 #pragma once
-// ItemDoubleGold: the double-gold pickup (a gold x2 badge): coins count twice while it runs. Pooled by the level generator.
+// ItemDoubleGold: the double-gold pickup (a gold x2 badge): coins count twice while it runs. Pooled by the
+// level generator.
 #include "run/items/PowerUpItem.h"
 
 class ItemDoubleGold : public PowerUpItem {

@@ -1,5 +1,6 @@
 #pragma once
-// ItemDoubleScore: the double-score pickup (a violet x2 badge): score tokens count twice while it runs. Pooled by the level generator.
+// ItemDoubleScore: the double-score pickup (a violet x2 badge): score tokens count twice while it runs.
+// Pooled by the level generator.
 #include "run/items/PowerUpItem.h"
 
 class ItemDoubleScore : public PowerUpItem {

@@ -1,5 +1,6 @@
 #pragma once
-// ItemFly: the flight pickup (a pair of wings): the runner rides a cloud over the track while it runs, where the high coins show. Pooled by the level generator.
+// ItemFly: the flight pickup (a pair of wings): the runner rides a cloud over the track while it runs, where
+// the high coins show. Pooled by the level generator.
 #include "run/items/PowerUpItem.h"
 
 class ItemFly : public PowerUpItem {

@@ -1,5 +1,6 @@
 #pragma once
-// ItemInvincible: the shield pickup (a blue bubble): a time-limited shield that absorbs one hit. Pooled by the level generator.
+// ItemInvincible: the shield pickup (a blue bubble): a time-limited shield that absorbs one hit. Pooled by
+// the level generator.
 #include "run/items/PowerUpItem.h"
 
 class ItemInvincible : public PowerUpItem {

@@ -1,5 +1,6 @@
 #pragma once
-// ItemMagnet: the magnet pickup (a red and silver horseshoe): coins and score tokens ahead are pulled in while it runs. Pooled by the level generator.
+// ItemMagnet: the magnet pickup (a red and silver horseshoe): coins and score tokens ahead are pulled in
+// while it runs. Pooled by the level generator.
 #include "run/items/PowerUpItem.h"
 
 class ItemMagnet : public PowerUpItem {

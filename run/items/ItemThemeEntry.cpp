@@ -41,7 +41,8 @@ Routine ItemThemeEntry::Open() {
     while (duration > 0.0f) {
         const float dt = Time::DeltaTime();
         duration -= dt;
-        if (Node* g = moveUp_.Get()) g->SetLocalPosition(g->LocalPosition() + glm::vec3(0.0f, rise * dt, 0.0f));
+        if (Node* g = moveUp_.Get())
+            g->SetLocalPosition(g->LocalPosition() + glm::vec3(0.0f, rise * dt, 0.0f));
         co_await NextFrame();
     }
     if (Node* g = moveUp_.Get()) g->SetLocalPosition(start);

@@ -16,7 +16,6 @@
 #include "platform/ui/Text.h"
 #include "run/items/SkillCount.h"
 
-
 class RunHudPanel : public engine::Component {
     RUNNER_FIELDS(goldText, scoreText, distanceText, skillCounts, runStep);
 

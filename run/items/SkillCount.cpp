@@ -26,7 +26,8 @@ void SkillCount::Awake() {
     Node* node = GetNode();
     // "SkillCountIcon" is part of "SkillCountIcon_Text": look for the longer name first.
     if (!skillCountIcon_Text)
-        if (Node* n = FindByNamePart(node, "SkillCountIcon_Text")) skillCountIcon_Text = n->GetComponent<Text>();
+        if (Node* n = FindByNamePart(node, "SkillCountIcon_Text"))
+            skillCountIcon_Text = n->GetComponent<Text>();
     if (!skillCountBar)
         if (Node* n = FindByNamePart(node, "SkillCountBar")) skillCountBar = n->GetComponent<Image>();
     if (!skillCountIcon)

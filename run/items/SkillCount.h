@@ -14,7 +14,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-
 class SkillCount : public engine::Component {
     RUNNER_FIELDS(skillCountBar, skillCountIcon, skillCountIcon_Text);
 

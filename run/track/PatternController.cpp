@@ -695,7 +695,8 @@ void PatternController::ShowHighGold(bool isShow) {
     if (curPatternID >= static_cast<int>(floors_.size())) return;
     for (auto& floor : floors_[curPatternID])
         for (const Ref<Item>& ref : floor->getItem)
-            if (auto* coin = dynamic_cast<ItemGold*>(ref.Get()); coin && coin->isHigh) coin->ShowHighGold(isShow);
+            if (auto* coin = dynamic_cast<ItemGold*>(ref.Get()); coin && coin->isHigh)
+                coin->ShowHighGold(isShow);
 }
 
 void PatternController::SwitchGoldStatus(bool isDouble) {

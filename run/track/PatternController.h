@@ -211,7 +211,7 @@ class PatternController : public engine::Component, public ITrack {
         std::vector<int> list;
         std::vector<int> queue;  // the current order; queue[head] is the front
         size_t head = 0;
-        std::vector<int> rest;   // scratch of the refill
+        std::vector<int> rest;  // scratch of the refill
         explicit PatternBag(int from, int to);
         int Draw();
         size_t Left() const { return queue.size() - head; }

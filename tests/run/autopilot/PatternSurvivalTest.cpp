@@ -57,7 +57,8 @@ void SurviveEveryPattern(int park) {
                 std::string why = RunPattern(game, *pin, index, speed);
                 if (!why.empty())
                     failures.push_back(fmt::format("{} pattern {} at speed {}: {}",
-                                                   PatternName(static_cast<PatternID>(theme)), index, speed, why));
+                                                   PatternName(static_cast<PatternID>(theme)), index, speed,
+                                                   why));
             }
     for (const std::string& f : failures)
         ADD_FAILURE() << f;

@@ -24,8 +24,8 @@ Output RunGame(const std::string& args) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("summary_line_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
-    const std::string command = std::string(RUNNER_BINARY_DIR) + "/apps/runner/runner " + args + " --data-dir " +
-                                data.string() + " 2>/dev/null";
+    const std::string command = std::string(RUNNER_BINARY_DIR) + "/apps/runner/runner " + args +
+                                " --data-dir " + data.string() + " 2>/dev/null";
     Output o;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return o;

@@ -94,8 +94,9 @@ TEST(GameRunTest, MinutesOfPlayCreateAndDestroyNoNode) {
     PlayerController* runner = GameManager::Instance()->playerCtrl;
     EXPECT_EQ(run.engine.NodesCreated(), created);
     EXPECT_EQ(run.engine.NodesDestroyed(), destroyed);
-    EXPECT_GT(runner->GetNode()->Position().z, zBefore + 8.0f * 170.0f);  // it ran at speed 8 or more the whole time
-    EXPECT_NEAR(runner->GetNode()->Position().y, 0.0f, 0.05f);            // on the road, not fallen through
+    EXPECT_GT(runner->GetNode()->Position().z,
+              zBefore + 8.0f * 170.0f);                         // it ran at speed 8 or more the whole time
+    EXPECT_NEAR(runner->GetNode()->Position().y, 0.0f, 0.05f);  // on the road, not fallen through
     // The track kept ahead of the runner: the next floor's place is beyond it.
     EXPECT_GT(PatternController::Instance()->posFloorLast.z, runner->GetNode()->Position().z + 64.0f);
 }

@@ -8,7 +8,6 @@
 #include "run/items/ItemThemeEntry.h"
 #include "run/items/Obstacle.h"
 #include "run/items/ObstacleTouch.h"
-#include "run/items/ItemThemeEntry.h"
 #include "tests/run/autopilot/AutopilotFixture.h"
 
 using namespace autopilot_test;
@@ -327,7 +326,8 @@ TEST_F(ItemRulesTest, DoubleGoldDuringAFlightSwitchesGroundCoinsButNotHighOnes) 
     int groundDouble = 0, highSingle = 0;
     for (auto* floor : track->queneFloor[track->curPatternID])
         for (auto& ref : floor->getItem)
-            if (auto* coin = dynamic_cast<ItemGold*>(ref.Get()); coin && coin->GetNode()->ActiveInHierarchy()) {
+            if (auto* coin = dynamic_cast<ItemGold*>(ref.Get());
+                coin && coin->GetNode()->ActiveInHierarchy()) {
                 if (coin->isHigh && coin->SingleShown()) ++highSingle;
                 if (!coin->isHigh && coin->DoubleShown()) ++groundDouble;
                 if (coin->isHigh) {

@@ -69,7 +69,8 @@ TEST_F(LoadingTest, PoolsHoldTheLargestUsePerSetTimesFourNamedByThemeTypeAndInde
         std::map<int, int> mostItems;
         for (const auto& pattern : track->patternItem[t].items) {
             std::map<int, int> count;
-            for (const auto* lane : {&pattern.itemType_Left, &pattern.itemType_Middle, &pattern.itemType_Right})
+            for (const auto* lane :
+                 {&pattern.itemType_Left, &pattern.itemType_Middle, &pattern.itemType_Right})
                 for (const auto& slot : *lane) {
                     if (slot.content[2] != 0) ++count[1];
                     if (slot.content[0] != 0) ++count[slot.content[0]];
