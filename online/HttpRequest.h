@@ -69,7 +69,10 @@ class HttpRequest {
             client.Get(uri, limit, std::move(done));
         else
             client.PostForm(uri, state->formData, limit, std::move(done));
-        co_await engine::WaitUntil([state] { return state->status == HttpStatus::Completed; });
+        // The condition holds a plain pointer (the frame's `state` keeps it alive): g++ 12
+        // destroys a co_await operand's temporaries twice, which would drop a counted copy.
+        const State* raw = state.get();
+        co_await engine::WaitUntil([raw] { return raw->status == HttpStatus::Completed; });
     }
 
     static void Store(State& s, const engine::HttpResponse& r) {
