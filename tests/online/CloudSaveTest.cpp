@@ -240,7 +240,7 @@ TEST_F(CloudSaveTest, RetryStopsOnceANewerTextWasAcknowledged) {
     // The older text hangs on a silent server; the newer one gets through meanwhile.
     proxy.SetMode(FaultProxy::Mode::Silent);
     game.save.Save(uid, RecordText(2, 1));
-    RunFrames(game.engine, 3);
+    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return proxy.Requests("/runner/save.php") == 1; }, 300));
     proxy.SetMode(FaultProxy::Mode::Forward);
     game.save.Save(uid, RecordText(3, 2));
     ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
@@ -342,13 +342,16 @@ TEST_F(CloudSaveTest, KilledWithSavesUnsentSendsThemAtTheNextStart) {
         if (n <= 0) break;
         said.append(buffer, static_cast<size_t>(n));
     }
+    // Killed once its posts are on their way and still unanswered.
+    for (int i = 0; i < 500 && silent.Requests("/runner/save.php") < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(out[0]);
     ASSERT_NE(said.find("SAVED"), std::string::npos) << said;
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_GE(silent.Requests("/runner/save.php"), 1) << "the posts were on their way";
+    EXPECT_EQ(silent.Requests("/runner/save.php"), 3) << "each save went at once, and none was answered";
 
     // The next start: the unsent newest text is sent before anything else reads the server.
     GameContext game(server_->BaseUrl(), data);
