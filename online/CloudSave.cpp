@@ -47,7 +47,8 @@ std::optional<std::string> CloudSave::GetMD5(const std::string& userID) {
 
 std::optional<uint32_t> CloudSave::ReadCheckId(std::string_view recordText) {
     CheckIdOnly only;
-    if (!engine::FromJson(recordText, only) || only.checkID < 0 || only.checkID > UINT32_MAX) return std::nullopt;
+    if (!engine::FromJson(recordText, only) || only.checkID < 0 || only.checkID > UINT32_MAX)
+        return std::nullopt;
     return static_cast<uint32_t>(only.checkID);
 }
 
@@ -78,7 +79,8 @@ void CloudSave::ResendPending() {
         p.hasPending = true;
         p.pending = v;
         p.pendingText = std::move(text);
-        Log::Info("cloud save: sending the unacknowledged record of {} (counter {}) again", userId, v.checkId);
+        Log::Info("cloud save: sending the unacknowledged record of {} (counter {}) again", userId,
+                  v.checkId);
         if (p.retryAt < 0) Post(userId, p, p.pendingText, v, false);
     }
 }
@@ -146,7 +148,8 @@ void CloudSave::OnFailed(const std::string& userId, Version v, int code, const s
     std::erase(p.inFlight, v.seq);
     ++stats_.failed;
     if (!p.hasPending) {
-        Log::Info("cloud save: counter {} not accepted ({}), a newer record is on the server", v.checkId, code);
+        Log::Info("cloud save: counter {} not accepted ({}), a newer record is on the server", v.checkId,
+                  code);
         return;
     }
     // The newest text is already on its way: its own outcome decides what follows.
@@ -164,7 +167,8 @@ void CloudSave::ScheduleRetry(const std::string& /*userId*/, Player& p) {
     // Nominal wait: first * 2^(failures - 1), capped; the exponent is capped too so
     // that a long outage cannot overflow it.
     const int exponent = std::min(p.failures - 1, 30);
-    const double nominal = std::min(settings_.maxRetryDelay, settings_.firstRetryDelay * std::ldexp(1.0, exponent));
+    const double nominal =
+        std::min(settings_.maxRetryDelay, settings_.firstRetryDelay * std::ldexp(1.0, exponent));
     const double u = rng_.Value();  // [0, 1]
     const double wait = nominal * (1.0 - settings_.jitter * u);
     p.retryAt = Now() + wait;

@@ -71,7 +71,8 @@ class HttpManager : public SingletonBase<HttpManager> {
 
     // Decodes an outcome: errCode 0 with the reply body, or a network error's code and text.
     template <class T>
-    static void HandleCallBack(int errCode, const std::string& data, const Ok<T>& callback, const Fail& fail) {
+    static void HandleCallBack(int errCode, const std::string& data, const Ok<T>& callback,
+                               const Fail& fail) {
         if (errCode != 0) {
             if (fail) fail(errCode, data);
             return;

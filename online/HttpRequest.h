@@ -59,7 +59,8 @@ class HttpRequest {
     };
 
     // Takes its arguments by value: the coroutine frame keeps them, not the request.
-    static engine::Routine Run(std::shared_ptr<State> state, std::string uri, HttpMethod method, int timeout) {
+    static engine::Routine Run(std::shared_ptr<State> state, std::string uri, HttpMethod method,
+                               int timeout) {
         state->status = HttpStatus::Requesting;
         engine::Log::Info("request:{}", uri);
         auto done = [state](const engine::HttpResponse& r) { Store(*state, r); };

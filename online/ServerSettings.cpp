@@ -49,7 +49,8 @@ bool ServerSettings::Set(std::string_view baseUrl, std::string_view salt) {
 }
 
 std::filesystem::path ServerSettings::DefaultConfigFile() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "runner" / "runner.toml";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "runner" / "runner.toml";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".config" / "runner" / "runner.toml";
     return {};
@@ -64,8 +65,10 @@ std::optional<std::string> ServerSettings::ReadConfigValue(std::string_view text
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         const auto trim = [](std::string_view s) {
-            while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-            while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+            while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+                s.remove_prefix(1);
+            while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+                s.remove_suffix(1);
             return s;
         };
         line = trim(line);
@@ -94,7 +97,8 @@ std::optional<std::string> ServerSettings::ReadConfigValue(std::string_view text
             if (!closed) continue;
         } else {
             // A bare value ends at a comment.
-            if (const size_t hash = value.find('#'); hash != std::string_view::npos) value = trim(value.substr(0, hash));
+            if (const size_t hash = value.find('#'); hash != std::string_view::npos)
+                value = trim(value.substr(0, hash));
             out = std::string(value);
         }
         found = std::move(out);  // the last line of a key wins

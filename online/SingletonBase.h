@@ -40,8 +40,8 @@ class SingletonBase : public engine::Component {
             }
             if (!state.m_instance) {
                 engine::Engine& engine = engine::Engine::Current();
-                engine::Node* node = engine::Node::CreateInScene(engine.Scenes().PersistentScene(),
-                                                                 T::kSingletonName);
+                engine::Node* node =
+                    engine::Node::CreateInScene(engine.Scenes().PersistentScene(), T::kSingletonName);
                 node->AddComponent<T>();
             }
         }

@@ -69,7 +69,8 @@ std::optional<std::string> ServerRecord(engine::Engine& engine, const std::strin
             done = true;
         },
         [&](int, const std::string&) { done = true; }, 10);
-    RunFramesUntil(engine, [&] { return done; }, 3000);
+    RunFramesUntil(
+        engine, [&] { return done; }, 3000);
     return record;
 }
 
@@ -131,7 +132,8 @@ TEST_F(CloudSaveTest, TwoChangesInOneFramePostConsecutiveCountersAndTheServerKee
     const std::string uid = "twoinaframe1";
     game.save.Save(uid, RecordText(2, 10));
     game.save.Save(uid, RecordText(3, 25));
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return game.save.GetStats().acknowledged == 2; }, 600));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return game.save.GetStats().acknowledged == 2; }, 600));
 
     const auto bodies = proxy.Bodies("/runner/save.php");
     ASSERT_EQ(bodies.size(), 2u);
@@ -168,11 +170,13 @@ TEST_F(CloudSaveTest, ServerErrorsAndGarbageAreRetriedWithBackOffUntilAccepted) 
         EXPECT_LE(during, 7);
         EXPECT_EQ(game.save.GetStats().acknowledged, 0u);
         ASSERT_TRUE(game.save.PendingText(uid).has_value()) << "kept while the server refuses it";
-        EXPECT_EQ(engine::PlayerPrefs::GetString(std::string(CloudSave::kPendingKey) + uid), RecordText(2, 40));
+        EXPECT_EQ(engine::PlayerPrefs::GetString(std::string(CloudSave::kPendingKey) + uid),
+                  RecordText(2, 40));
 
         proxy.SetMode(FaultProxy::Mode::Forward);
         // The next retry comes within the largest wait so far (8 s nominal).
-        ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
+        ASSERT_TRUE(RunFramesUntil(
+            game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
         EXPECT_FALSE(game.save.PendingText(uid).has_value());
         const auto record = ServerRecord(game.engine, server_->BaseUrl(), uid);
         ASSERT_TRUE(record);
@@ -192,7 +196,8 @@ TEST_F(CloudSaveTest, OutageOfThirtySecondsKeepsTheSavesAndBacksOff) {
     GameContext game(server.BaseUrl(), data_.path().string());
     const std::string uid = "outage30sec1";
     game.save.Save(uid, RecordText(2, 0));
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
 
     server.Kill();
     const uint64_t before = game.save.GetStats().posts;
@@ -221,7 +226,8 @@ TEST_F(CloudSaveTest, OutageOfThirtySecondsKeepsTheSavesAndBacksOff) {
 
     ASSERT_TRUE(server.Start()) << "the server comes back on its port";
     // Everything arrives within the current wait (at most the 30 s cap).
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return !game.save.PendingText(uid).has_value(); }, 31 * 30));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return !game.save.PendingText(uid).has_value(); }, 31 * 30));
     const auto record = ServerRecord(game.engine, server.BaseUrl(), uid);
     ASSERT_TRUE(record);
     EXPECT_EQ(CloudSave::ReadCheckId(*record), 8u);
@@ -240,11 +246,14 @@ TEST_F(CloudSaveTest, RetryStopsOnceANewerTextWasAcknowledged) {
     // The older text hangs on a silent server; the newer one gets through meanwhile.
     proxy.SetMode(FaultProxy::Mode::Silent);
     game.save.Save(uid, RecordText(2, 1));
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return proxy.Requests("/runner/save.php") == 1; }, 300));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return proxy.Requests("/runner/save.php") == 1; }, 300));
     proxy.SetMode(FaultProxy::Mode::Forward);
     game.save.Save(uid, RecordText(3, 2));
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return game.save.GetStats().failed == 1; }, 300))
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return game.save.GetStats().failed == 1; }, 300))
         << "the older post ends in an error";
     RunFrames(game.engine, 120);
     EXPECT_EQ(game.save.GetStats().retries, 0u) << "the older text is not sent again";
@@ -259,12 +268,14 @@ TEST_F(CloudSaveTest, SavesDuringBackOffGoAsOneRetryOfTheNewestText) {
     const std::string uid = "coalesced001";
     proxy.SetMode(FaultProxy::Mode::Status500);
     game.save.Save(uid, RecordText(2, 1));
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return game.save.RetryIn(uid) >= 0; }, 300));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return game.save.RetryIn(uid) >= 0; }, 300));
     proxy.SetMode(FaultProxy::Mode::Forward);
     game.save.Save(uid, RecordText(3, 2));
     game.save.Save(uid, RecordText(4, 3));
     EXPECT_EQ(proxy.Requests("/runner/save.php"), 1) << "saves wait for the retry";
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return !game.save.Busy(uid); }, 300));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return !game.save.Busy(uid); }, 300));
     EXPECT_EQ(proxy.Requests("/runner/save.php"), 2);
     EXPECT_NE(proxy.Bodies("/runner/save.php")[1].find("checkID%22%3A4"), std::string::npos);
     EXPECT_EQ(GoldOf(*ServerRecord(game.engine, server_->BaseUrl(), uid)), 3);
@@ -277,12 +288,15 @@ TEST_F(CloudSaveTest, ALaterTextWithTheSameCounterIsStillSent) {
     GameContext game(proxy.BaseUrl(), data_.path().string());
     const std::string uid = "samecounter1";
     game.save.Save(uid, RecordText(2, 0));
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
     proxy.SetMode(FaultProxy::Mode::Status500);
     game.save.Save(uid, RecordText(2, 50));
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return game.save.RetryIn(uid) >= 0; }, 300));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return game.save.RetryIn(uid) >= 0; }, 300));
     proxy.SetMode(FaultProxy::Mode::Forward);
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return !game.save.Busy(uid); }, 300));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return !game.save.Busy(uid); }, 300));
     EXPECT_EQ(GoldOf(*ServerRecord(game.engine, server_->BaseUrl(), uid)), 50);
 }
 
@@ -357,7 +371,8 @@ TEST_F(CloudSaveTest, KilledWithSavesUnsentSendsThemAtTheNextStart) {
     GameContext game(server_->BaseUrl(), data);
     ASSERT_TRUE(game.save.PendingText("killedgame01").has_value());
     game.save.ResendPending();
-    ASSERT_TRUE(RunFramesUntil(game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
+    ASSERT_TRUE(RunFramesUntil(
+        game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
     const auto record = ServerRecord(game.engine, server_->BaseUrl(), "killedgame01");
     ASSERT_TRUE(record);
     EXPECT_EQ(CloudSave::ReadCheckId(*record), 4u);

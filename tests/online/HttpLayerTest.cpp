@@ -69,9 +69,11 @@ TEST(HttpReplyTest, HandleCallBackDecodesEveryKindOfOutcome) {
     const Case cases[] = {
         {"text payload", 0, R"({"err":0,"data":"saved"})", true, "saved", 0, ""},
         {"server error code", 0, R"({"err":3,"data":"no such race"})", false, "", 3, "no such race"},
-        {"error envelope of a 500", 0, R"({"err":500,"data":"internal error"})", false, "", 500, "internal error"},
+        {"error envelope of a 500", 0, R"({"err":500,"data":"internal error"})", false, "", 500,
+         "internal error"},
         {"error whose data is no text", 0, R"({"err":7,"data":{"a":1}})", false, "", 7, R"({"err":7)"},
-        {"html page", 0, "<html><body>502 Bad Gateway</body></html>", false, "", -1, "parse json fail:<html>"},
+        {"html page", 0, "<html><body>502 Bad Gateway</body></html>", false, "", -1,
+         "parse json fail:<html>"},
         {"object without err", 0, R"({"data":"x"})", false, "", -1, "parse json fail:"},
         {"payload of the wrong type", 0, R"({"err":0,"data":{"x":1}})", false, "", -1, "parse json fail:"},
         {"network error", -1, "Couldn't connect to server", false, "", -1, "Couldn't connect"},
@@ -132,7 +134,8 @@ TEST_F(ServerTest, ManagerCallsReadErrWhateverTheHttpStatus) {
     save.AddField("data", online_test::RecordText(2, 0));
     HttpManager::Post<std::string>(s.Url("/runner/save.php"), save, OkInto<std::string>(refused),
                                    FailInto(refused), 10);
-    ASSERT_TRUE(RunFramesUntil(engine_, [&] { return uuid.called && unknownPlayer.called && refused.called; }, 600));
+    ASSERT_TRUE(RunFramesUntil(
+        engine_, [&] { return uuid.called && unknownPlayer.called && refused.called; }, 600));
 
     EXPECT_TRUE(uuid.ok);
     EXPECT_EQ(uuid.data.size(), 12u) << uuid.data;
@@ -149,7 +152,8 @@ TEST_F(ServerTest, NetworkErrorOfAPostNamesTheAddress) {
     const std::string url = closing.BaseUrl() + "/runner/save.php";
     Outcome o;
     HttpManager::Post<std::string>(url, engine::HttpForm{}, OkInto<std::string>(o), FailInto(o), 5);
-    ASSERT_TRUE(RunFramesUntil(engine_, [&] { return o.called; }, 600));
+    ASSERT_TRUE(RunFramesUntil(
+        engine_, [&] { return o.called; }, 600));
     EXPECT_EQ(o.code, -1);
     EXPECT_TRUE(o.text.ends_with("  uri ===>" + url)) << o.text;
 }
@@ -181,7 +185,8 @@ TEST_F(ServerTest, RequestStepCompletesWithResultOrErrorCode) {
     };
     const Case cases[] = {
         {"new id", ServerSettings::Current().Url("/runner/uuid.php"), HttpMethod::Get, true, 0, ""},
-        {"record of nobody", ServerSettings::Current().Url("/runner/load.php"), HttpMethod::Post, false, 404, ""},
+        {"record of nobody", ServerSettings::Current().Url("/runner/load.php"), HttpMethod::Post, false, 404,
+         ""},
         {"not json", garbage.BaseUrl() + "/runner/load.php", HttpMethod::Post, false, -1, "parse json fail:"},
         {"network", "http://127.0.0.1:1/runner/load.php", HttpMethod::Post, false, -1, ""},
     };
@@ -194,7 +199,9 @@ TEST_F(ServerTest, RequestStepCompletesWithResultOrErrorCode) {
         std::vector<HttpStatus> seen;
         bool done = false;
         asker->StartCoroutine(asker->Ask(request, &seen, &done));
-        ASSERT_TRUE(RunFramesUntil(engine_, [&] { return done; }, 600)) << c.name;
+        ASSERT_TRUE(RunFramesUntil(
+            engine_, [&] { return done; }, 600))
+            << c.name;
         EXPECT_EQ(seen.front(), HttpStatus::Ready) << c.name;
         EXPECT_EQ(seen.back(), HttpStatus::Completed) << c.name;
         EXPECT_EQ(request.isSuccess(), c.success) << c.name;
@@ -219,7 +226,8 @@ TEST_F(ServerTest, RequestOutlivesItsStoppedStep) {
     asker->StartCoroutine(asker->Ask(request, &seen, &done));
     engine_.RunFrame(online_test::kFrame);
     engine_.Destroy(node);
-    ASSERT_TRUE(RunFramesUntil(engine_, [&] { return request.status() == HttpStatus::Completed; }, 600));
+    ASSERT_TRUE(RunFramesUntil(
+        engine_, [&] { return request.status() == HttpStatus::Completed; }, 600));
     EXPECT_FALSE(done);
     EXPECT_TRUE(request.isSuccess());
 }

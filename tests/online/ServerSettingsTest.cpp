@@ -38,16 +38,17 @@ TEST(ServerSettingsTest, BaseUrlAndSaltComeFromTheFirstSourceThatHasThem) {
          "http://flag:1", "--server", "ZentraRunner"},
         {"environment over file", "", "https://env:2", nullptr, "server = \"http://file:3\"", "https://env:2",
          "RUNNER_SERVER_URL", "ZentraRunner"},
-        {"file", "", nullptr, nullptr, "# mine\nserver = \"http://file:3\"  # comment\nsalt = 'FileSalt0001'\n",
-         "http://file:3", nullptr, "FileSalt0001"},
+        {"file", "", nullptr, nullptr,
+         "# mine\nserver = \"http://file:3\"  # comment\nsalt = 'FileSalt0001'\n", "http://file:3", nullptr,
+         "FileSalt0001"},
         {"bare value", "", nullptr, nullptr, "server = http://bare:4 # note", "http://bare:4", nullptr,
          "ZentraRunner"},
         {"invalid flag falls through", "ftp://x", "not a url", nullptr, "server = \"http://file:3\"",
          "http://file:3", nullptr, "ZentraRunner"},
         {"salt from the environment", "", nullptr, "EnvSalt00001", "salt = \"FileSalt0001\"",
          "http://127.0.0.1:8080", "default", "EnvSalt00001"},
-        {"salt of the wrong length", "", nullptr, "short", "salt = \"also bad salt\"", "http://127.0.0.1:8080",
-         "default", "ZentraRunner"},
+        {"salt of the wrong length", "", nullptr, "short", "salt = \"also bad salt\"",
+         "http://127.0.0.1:8080", "default", "ZentraRunner"},
     };
     for (const Case& c : cases) {
         engine::Engine engine;

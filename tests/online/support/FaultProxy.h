@@ -133,7 +133,8 @@ class FaultProxy {
                     break;
                 }
                 case Mode::Status500:
-                    Send(fd, 500, "text/html", "<html><body><h1>500 Internal Server Error</h1></body></html>");
+                    Send(fd, 500, "text/html",
+                         "<html><body><h1>500 Internal Server Error</h1></body></html>");
                     break;
                 case Mode::Garbage:
                     Send(fd, 200, "text/plain", "}{ not json at all");
@@ -160,8 +161,8 @@ class FaultProxy {
         return s;
     }
 
-    bool ForwardTo(const std::string& method, const std::string& target, const std::string& body, long& status,
-                   std::string& reply) {
+    bool ForwardTo(const std::string& method, const std::string& target, const std::string& body,
+                   long& status, std::string& reply) {
         std::string url;
         {
             std::lock_guard<std::mutex> g(mutex_);
@@ -171,10 +172,11 @@ class FaultProxy {
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_TIMEOUT, 10L);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, +[](char* d, size_t s, size_t n, void* out) {
-            static_cast<std::string*>(out)->append(d, s * n);
-            return s * n;
-        });
+        curl_easy_setopt(
+            e, CURLOPT_WRITEFUNCTION, +[](char* d, size_t s, size_t n, void* out) {
+                static_cast<std::string*>(out)->append(d, s * n);
+                return s * n;
+            });
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &reply);
         if (method == "POST") {
             curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));

@@ -24,7 +24,8 @@ bool RunFramesUntil(engine::Engine& engine, F done, int maxFrames, int sleepMicr
 }
 
 inline void RunFrames(engine::Engine& engine, int frames, int sleepMicros = 1000) {
-    RunFramesUntil(engine, [] { return false; }, frames, sleepMicros);
+    RunFramesUntil(
+        engine, [] { return false; }, frames, sleepMicros);
 }
 
 // A player record in its JSON form, keys in field order, with the given counter and gold.

@@ -49,8 +49,9 @@ class RunnerServerProcess {
 
   private:
     bool Launch() {
-        std::vector<std::string> args{Executable(), "--listen", "127.0.0.1", "--port", std::to_string(port_),
-                                      "--data-dir", dataDir_, "--log-level", "warn"};
+        std::vector<std::string> args{
+            Executable(), "--listen", "127.0.0.1",   "--port", std::to_string(port_),
+            "--data-dir", dataDir_,   "--log-level", "warn"};
         args.insert(args.end(), extra_.begin(), extra_.end());
         std::vector<char*> argv;
         for (auto& a : args)

@@ -105,8 +105,7 @@ TEST_F(HttpClientTest, FormFieldsArriveAsTheyWere) {
     // A record with quotes, '&', '=', '+', spaces and Chinese text survives the form
     // encoding: saved, then read back byte for byte.
     const std::string uid = "formcheck001";
-    const std::string record =
-        "{\"checkID\":3,\"totalGold\":7,\"note\":\"a&b=c+d e \\\"q\\\" 中文 %41\"}";
+    const std::string record = "{\"checkID\":3,\"totalGold\":7,\"note\":\"a&b=c+d e \\\"q\\\" 中文 %41\"}";
     HttpForm save;
     save.AddField("uid", uid);
     save.AddField("pwd", "b6cd4d0a1c1e0d3e1b52d85e6b0f5bd0");  // wrong: only the echo below matters
@@ -166,8 +165,8 @@ TEST_F(HttpClientTest, ReplyLargerThanTheLimitIsANetworkError) {
 
 TEST_F(HttpClientTest, CancelledRequestsNeverCallBackAndCallbacksMayStartMore) {
     int cancelledCalls = 0;
-    const HttpRequestId id =
-        client_.Get(server_->BaseUrl() + "/runner/now.php", 10, [&](const HttpResponse&) { ++cancelledCalls; });
+    const HttpRequestId id = client_.Get(server_->BaseUrl() + "/runner/now.php", 10,
+                                         [&](const HttpResponse&) { ++cancelledCalls; });
     EXPECT_TRUE(client_.Cancel(id));
     EXPECT_FALSE(client_.Cancel(id));
 
@@ -193,7 +192,8 @@ TEST_F(HttpClientTest, PollNeverWaitsForTheNetwork) {
     for (int i = 0; i < 100; ++i) {
         const auto start = std::chrono::steady_clock::now();
         client_.Poll();
-        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        worst =
+            std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(client_.InFlight(), 20u);
