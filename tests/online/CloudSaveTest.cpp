@@ -156,6 +156,7 @@ TEST_F(CloudSaveTest, TwoChangesInOneFramePostConsecutiveCountersAndTheServerKee
 
 TEST_F(CloudSaveTest, ServerErrorsAndGarbageAreRetriedWithBackOffUntilAccepted) {
     for (const auto mode : {FaultProxy::Mode::Status500, FaultProxy::Mode::Garbage}) {
+        SCOPED_TRACE(mode == FaultProxy::Mode::Status500 ? "HTTP 500 page" : "garbage");
         FaultProxy proxy(server_->BaseUrl());
         proxy.SetMode(mode);
         TestDir data;
@@ -174,9 +175,11 @@ TEST_F(CloudSaveTest, ServerErrorsAndGarbageAreRetriedWithBackOffUntilAccepted) 
                   RecordText(2, 40));
 
         proxy.SetMode(FaultProxy::Mode::Forward);
-        // The next retry comes within the largest wait so far (8 s nominal).
+        // The waiting retry (at most 16 s nominal after six failures; none waits while
+        // a retry is in flight) delivers it.
+        EXPECT_LE(game.save.RetryIn(uid), 16.0);
         ASSERT_TRUE(RunFramesUntil(
-            game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 300));
+            game.engine, [&] { return game.save.GetStats().acknowledged == 1; }, 18 * 30));
         EXPECT_FALSE(game.save.PendingText(uid).has_value());
         const auto record = ServerRecord(game.engine, server_->BaseUrl(), uid);
         ASSERT_TRUE(record);
