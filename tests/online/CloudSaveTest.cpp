@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -135,14 +136,19 @@ TEST_F(CloudSaveTest, TwoChangesInOneFramePostConsecutiveCountersAndTheServerKee
     ASSERT_TRUE(RunFramesUntil(
         game.engine, [&] { return game.save.GetStats().acknowledged == 2; }, 600));
 
-    const auto bodies = proxy.Bodies("/runner/save.php");
+    // Two posts at once, on two connections: they may reach the server in either order.
+    auto bodies = proxy.Bodies("/runner/save.php");
     ASSERT_EQ(bodies.size(), 2u);
-    engine::HttpForm first;
-    first.AddField("uid", uid);
-    first.AddField("pwd", *CloudSave::GetMD5(uid));
-    first.AddField("data", RecordText(2, 10));
-    EXPECT_EQ(bodies[0], first.Encode()) << "the form: uid, pwd, data, in this order";
-    EXPECT_NE(bodies[1].find(engine::HttpForm().Encode() + "checkID%22%3A3"), std::string::npos);
+    std::sort(bodies.begin(), bodies.end());
+    const auto formOf = [&](const std::string& record) {
+        engine::HttpForm form;
+        form.AddField("uid", uid);
+        form.AddField("pwd", *CloudSave::GetMD5(uid));
+        form.AddField("data", record);
+        return form.Encode();
+    };
+    EXPECT_EQ(bodies[0], formOf(RecordText(2, 10))) << "the form: uid, pwd, data, in this order";
+    EXPECT_EQ(bodies[1], formOf(RecordText(3, 25)));
 
     const auto record = ServerRecord(game.engine, server_->BaseUrl(), uid);
     ASSERT_TRUE(record);
