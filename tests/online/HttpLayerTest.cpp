@@ -97,7 +97,7 @@ TEST(HttpReplyTest, HandleCallBackDecodesEveryKindOfOutcome) {
     HttpManager::HandleCallBack<int>(0, "garbage", OkInto<int>(number), nullptr);
 }
 
-class ServerTest : public ::testing::Test {
+class HttpLayerServerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         dir_ = new TestDir();
@@ -114,10 +114,10 @@ class ServerTest : public ::testing::Test {
     static TestDir* dir_;
     static RunnerServerProcess* server_;
 };
-TestDir* ServerTest::dir_ = nullptr;
-RunnerServerProcess* ServerTest::server_ = nullptr;
+TestDir* HttpLayerServerTest::dir_ = nullptr;
+RunnerServerProcess* HttpLayerServerTest::server_ = nullptr;
 
-TEST_F(ServerTest, ManagerCallsReadErrWhateverTheHttpStatus) {
+TEST_F(HttpLayerServerTest, ManagerCallsReadErrWhateverTheHttpStatus) {
     const ServerSettings& s = ServerSettings::Current();
     Outcome uuid;
     HttpManager::Get<std::string>(s.Url("/runner/uuid.php"), OkInto<std::string>(uuid), FailInto(uuid));
@@ -146,7 +146,7 @@ TEST_F(ServerTest, ManagerCallsReadErrWhateverTheHttpStatus) {
     EXPECT_FALSE(refused.text.empty());
 }
 
-TEST_F(ServerTest, NetworkErrorOfAPostNamesTheAddress) {
+TEST_F(HttpLayerServerTest, NetworkErrorOfAPostNamesTheAddress) {
     FaultProxy closing;
     closing.SetMode(FaultProxy::Mode::Close);
     const std::string url = closing.BaseUrl() + "/runner/save.php";
@@ -172,7 +172,7 @@ class Asker : public engine::Component {
     }
 };
 
-TEST_F(ServerTest, RequestStepCompletesWithResultOrErrorCode) {
+TEST_F(HttpLayerServerTest, RequestStepCompletesWithResultOrErrorCode) {
     FaultProxy garbage;
     garbage.SetMode(FaultProxy::Mode::Garbage);
     struct Case {
@@ -215,7 +215,7 @@ TEST_F(ServerTest, RequestStepCompletesWithResultOrErrorCode) {
     }
 }
 
-TEST_F(ServerTest, RequestOutlivesItsStoppedStep) {
+TEST_F(HttpLayerServerTest, RequestOutlivesItsStoppedStep) {
     // The waiting component goes while its request is in flight: the reply lands
     // in the shared state, and nothing is touched that is gone.
     engine::Node* node = engine::Node::Create("asker");
