@@ -12,7 +12,6 @@
 #include "platform/render/RenderSystem.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
-#include "run/track/PatternController.h"
 
 using namespace engine;
 
