@@ -23,18 +23,18 @@
 #include "platform/data/Json.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/net/Md5.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/online/support/FaultProxy.h"
 #include "tests/online/support/Frames.h"
 #include "tests/online/support/RunnerServerProcess.h"
-#include "tests/online/support/TestDir.h"
 
+using engine::test::TempFolder;
 using online_test::FaultProxy;
 using online_test::kFrame;
 using online_test::RecordText;
 using online_test::RunFrames;
 using online_test::RunFramesUntil;
 using online_test::RunnerServerProcess;
-using online_test::TestDir;
 
 namespace {
 
@@ -84,19 +84,19 @@ int GoldOf(const std::string& record) {
 class CloudSaveTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        serverDir_ = new TestDir();
-        server_ = new RunnerServerProcess(serverDir_->path().string());
+        serverDir_ = new TempFolder();
+        server_ = new RunnerServerProcess(serverDir_->Path().string());
         ASSERT_TRUE(server_->Start());
     }
     static void TearDownTestSuite() {
         delete server_;
         delete serverDir_;
     }
-    TestDir data_;
-    static TestDir* serverDir_;
+    TempFolder data_;
+    static TempFolder* serverDir_;
     static RunnerServerProcess* server_;
 };
-TestDir* CloudSaveTest::serverDir_ = nullptr;
+TempFolder* CloudSaveTest::serverDir_ = nullptr;
 RunnerServerProcess* CloudSaveTest::server_ = nullptr;
 
 TEST(CloudSaveUnitTest, SignatureAndCounter) {
@@ -129,7 +129,7 @@ TEST(CloudSaveUnitTest, SignatureAndCounter) {
 
 TEST_F(CloudSaveTest, TwoChangesInOneFramePostConsecutiveCountersAndTheServerKeepsTheNewer) {
     FaultProxy proxy(server_->BaseUrl());
-    GameContext game(proxy.BaseUrl(), data_.path().string());
+    GameContext game(proxy.BaseUrl(), data_.Path().string());
     const std::string uid = "twoinaframe1";
     game.save.Save(uid, RecordText(2, 10));
     game.save.Save(uid, RecordText(3, 25));
@@ -165,8 +165,8 @@ TEST_F(CloudSaveTest, ServerErrorsAndGarbageAreRetriedWithBackOffUntilAccepted) 
         SCOPED_TRACE(mode == FaultProxy::Mode::Status500 ? "HTTP 500 page" : "garbage");
         FaultProxy proxy(server_->BaseUrl());
         proxy.SetMode(mode);
-        TestDir data;
-        GameContext game(proxy.BaseUrl(), data.path().string());
+        TempFolder data;
+        GameContext game(proxy.BaseUrl(), data.Path().string());
         const std::string uid = mode == FaultProxy::Mode::Status500 ? "answers500ab" : "answersjunk1";
         game.save.Save(uid, RecordText(2, 40));
         // 10 s of game time: nominal waits 0.5, 1, 2, 4 s (each at least half that)
@@ -199,10 +199,10 @@ TEST_F(CloudSaveTest, ServerErrorsAndGarbageAreRetriedWithBackOffUntilAccepted) 
 
 TEST_F(CloudSaveTest, OutageOfThirtySecondsKeepsTheSavesAndBacksOff) {
     // A server of its own, killed for 30 s of game time while the player goes on earning gold.
-    TestDir serverDir;
-    RunnerServerProcess server(serverDir.path().string());
+    TempFolder serverDir;
+    RunnerServerProcess server(serverDir.Path().string());
     ASSERT_TRUE(server.Start());
-    GameContext game(server.BaseUrl(), data_.path().string());
+    GameContext game(server.BaseUrl(), data_.Path().string());
     const std::string uid = "outage30sec1";
     game.save.Save(uid, RecordText(2, 0));
     ASSERT_TRUE(RunFramesUntil(
@@ -246,7 +246,7 @@ TEST_F(CloudSaveTest, OutageOfThirtySecondsKeepsTheSavesAndBacksOff) {
 
 TEST_F(CloudSaveTest, RetryStopsOnceANewerTextWasAcknowledged) {
     FaultProxy proxy(server_->BaseUrl());
-    GameContext game(proxy.BaseUrl(), data_.path().string());
+    GameContext game(proxy.BaseUrl(), data_.Path().string());
     CloudSave::Settings settings;
     settings.timeoutSeconds = 1;
     game.save.SetSettings(settings);
@@ -273,7 +273,7 @@ TEST_F(CloudSaveTest, RetryStopsOnceANewerTextWasAcknowledged) {
 
 TEST_F(CloudSaveTest, SavesDuringBackOffGoAsOneRetryOfTheNewestText) {
     FaultProxy proxy(server_->BaseUrl());
-    GameContext game(proxy.BaseUrl(), data_.path().string());
+    GameContext game(proxy.BaseUrl(), data_.Path().string());
     const std::string uid = "coalesced001";
     proxy.SetMode(FaultProxy::Mode::Status500);
     game.save.Save(uid, RecordText(2, 1));
@@ -294,7 +294,7 @@ TEST_F(CloudSaveTest, ALaterTextWithTheSameCounterIsStillSent) {
     // A new player's first two saves carry one counter; the server applies both in
     // turn, so the second must not count as acknowledged by the first.
     FaultProxy proxy(server_->BaseUrl());
-    GameContext game(proxy.BaseUrl(), data_.path().string());
+    GameContext game(proxy.BaseUrl(), data_.Path().string());
     const std::string uid = "samecounter1";
     game.save.Save(uid, RecordText(2, 0));
     ASSERT_TRUE(RunFramesUntil(
@@ -311,7 +311,7 @@ TEST_F(CloudSaveTest, ALaterTextWithTheSameCounterIsStillSent) {
 
 TEST_F(CloudSaveTest, NoUserIdNoPost) {
     FaultProxy proxy(server_->BaseUrl());
-    GameContext game(proxy.BaseUrl(), data_.path().string());
+    GameContext game(proxy.BaseUrl(), data_.Path().string());
     game.save.Save("", RecordText(2, 0));
     RunFrames(game.engine, 30);
     EXPECT_EQ(proxy.Requests("/runner/save.php"), 0);
@@ -336,7 +336,7 @@ TEST_F(CloudSaveTest, KilledWithSavesUnsentSendsThemAtTheNextStart) {
     // The first run's saves hang on a silent server; it is killed with SIGKILL.
     FaultProxy silent;
     silent.SetMode(FaultProxy::Mode::Silent);
-    const std::string data = data_.path().string();
+    const std::string data = data_.Path().string();
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     // Everything the child needs is made before fork: other threads run, and

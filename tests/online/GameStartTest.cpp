@@ -19,19 +19,19 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/data/PlayerPrefs.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/online/support/FaultProxy.h"
 #include "tests/online/support/Frames.h"
 #include "tests/online/support/RunnerServerProcess.h"
-#include "tests/online/support/TestDir.h"
 
 extern char** environ;
 
 namespace {
 
+using engine::test::TempFolder;
 using online_test::FaultProxy;
 using online_test::RecordText;
 using online_test::RunFramesUntil;
-using online_test::TestDir;
 
 // Runs the game executable with args; its exit status, or -1 when it had to be killed.
 int RunGame(std::vector<std::string> args, int timeoutSeconds) {
@@ -63,31 +63,31 @@ int RunGame(std::vector<std::string> args, int timeoutSeconds) {
 }
 
 TEST(GameStartTest, TheNextStartSendsWhatTheLastRunCouldNotDeliver) {
-    TestDir data;
+    TempFolder data;
     const std::string uid = "bootresend01";
     {
         // A run whose server closed every connection: the save stays in the outbox.
         FaultProxy closing;
         closing.SetMode(FaultProxy::Mode::Close);
         engine::Engine engine;
-        engine::Application::SetDataPath(data.path().string());
+        engine::Application::SetDataPath(data.Path().string());
         ASSERT_TRUE(ServerSettings::Current().Set(closing.BaseUrl(), ServerSettings::kDefaultSalt));
         CloudSave::Instance().Save(uid, RecordText(5, 555));
         ASSERT_TRUE(RunFramesUntil(
             engine, [] { return CloudSave::Instance().GetStats().failed >= 1; }, 300));
     }
 
-    TestDir serverData;
-    online_test::RunnerServerProcess server(serverData.path().string());
+    TempFolder serverData;
+    online_test::RunnerServerProcess server(serverData.Path().string());
     ASSERT_TRUE(server.Start());
     // Headless frames run as fast as they can: enough of them for one loopback post.
-    EXPECT_EQ(RunGame({"--headless", "--frames", "6000", "--data-dir", data.path().string(), "--server",
+    EXPECT_EQ(RunGame({"--headless", "--frames", "6000", "--data-dir", data.Path().string(), "--server",
                        server.BaseUrl()},
                       120),
               0);
 
     engine::Engine engine;
-    engine::Application::SetDataPath(data.path().string());
+    engine::Application::SetDataPath(data.Path().string());
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(std::string(CloudSave::kPendingKey) + uid))
         << "acknowledged, so no longer kept";
     engine::HttpForm form;

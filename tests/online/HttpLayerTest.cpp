@@ -15,16 +15,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/online/support/FaultProxy.h"
 #include "tests/online/support/Frames.h"
 #include "tests/online/support/RunnerServerProcess.h"
-#include "tests/online/support/TestDir.h"
 
 using namespace Zentra;
+using engine::test::TempFolder;
 using online_test::FaultProxy;
 using online_test::RunFramesUntil;
 using online_test::RunnerServerProcess;
-using online_test::TestDir;
 
 namespace {
 
@@ -100,8 +100,8 @@ TEST(HttpReplyTest, HandleCallBackDecodesEveryKindOfOutcome) {
 class HttpLayerServerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new TestDir();
-        server_ = new RunnerServerProcess(dir_->path().string());
+        dir_ = new TempFolder();
+        server_ = new RunnerServerProcess(dir_->Path().string());
         ASSERT_TRUE(server_->Start());
     }
     static void TearDownTestSuite() {
@@ -111,10 +111,10 @@ class HttpLayerServerTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(ServerSettings::Current().Set(server_->BaseUrl(), "ZentraRunner")); }
 
     engine::Engine engine_;
-    static TestDir* dir_;
+    static TempFolder* dir_;
     static RunnerServerProcess* server_;
 };
-TestDir* HttpLayerServerTest::dir_ = nullptr;
+TempFolder* HttpLayerServerTest::dir_ = nullptr;
 RunnerServerProcess* HttpLayerServerTest::server_ = nullptr;
 
 TEST_F(HttpLayerServerTest, ManagerCallsReadErrWhateverTheHttpStatus) {

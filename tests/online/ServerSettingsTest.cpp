@@ -9,7 +9,7 @@
 #include "online/ServerSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "tests/online/support/TestDir.h"
+#include "tests/harness/TempFolder.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ const char* FakeGetenv(const char* name) {
 }
 
 TEST(ServerSettingsTest, BaseUrlAndSaltComeFromTheFirstSourceThatHasThem) {
-    online_test::TestDir dir;
-    const std::string file = dir.File("runner.toml");
+    engine::test::TempFolder dir;
+    const std::string file = (dir.Path() / "runner.toml").string();
     struct Case {
         const char* name;
         const char* flag;
@@ -71,9 +71,9 @@ TEST(ServerSettingsTest, TheSaltIsNeverLogged) {
     {
         engine::Engine engine;
         g_env = {{"RUNNER_SERVER_SALT", "bad salt text here"}};
-        online_test::TestDir dir;
-        std::ofstream(dir.File("runner.toml")) << "salt = \"Secret!Salt#\"\nsalt2 = x\n";
-        ServerSettings::Current().Resolve("", dir.File("runner.toml"), &FakeGetenv);
+        engine::test::TempFolder dir;
+        std::ofstream((dir.Path() / "runner.toml").string()) << "salt = \"Secret!Salt#\"\nsalt2 = x\n";
+        ServerSettings::Current().Resolve("", (dir.Path() / "runner.toml").string(), &FakeGetenv);
         EXPECT_EQ(ServerSettings::Current().Salt(), "Secret!Salt#");
     }
     engine::Log::SetCapture(nullptr);

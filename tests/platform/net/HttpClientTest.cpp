@@ -13,14 +13,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/net/HttpClient.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/online/support/FaultProxy.h"
 #include "tests/online/support/RunnerServerProcess.h"
-#include "tests/online/support/TestDir.h"
 
 using namespace engine;
+using engine::test::TempFolder;
 using online_test::FaultProxy;
 using online_test::RunnerServerProcess;
-using online_test::TestDir;
 
 namespace {
 
@@ -40,8 +40,8 @@ int DeadPort() {
 class HttpClientTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new TestDir();
-        server_ = new RunnerServerProcess(dir_->path().string());
+        dir_ = new TempFolder();
+        server_ = new RunnerServerProcess(dir_->Path().string());
         ASSERT_TRUE(server_->Start()) << "runner-server did not start";
     }
     static void TearDownTestSuite() {
@@ -64,10 +64,10 @@ class HttpClientTest : public ::testing::Test {
 
     Engine engine_;
     HttpClient client_;
-    static TestDir* dir_;
+    static TempFolder* dir_;
     static RunnerServerProcess* server_;
 };
-TestDir* HttpClientTest::dir_ = nullptr;
+TempFolder* HttpClientTest::dir_ = nullptr;
 RunnerServerProcess* HttpClientTest::server_ = nullptr;
 
 TEST_F(HttpClientTest, RepliesOfEveryStatusAreReplies) {
