@@ -2,7 +2,7 @@
 // main loop, with 20 requests in flight — waiting on a server that has not
 // answered yet, and kept at 20 against a server that answers at once (each
 // frame then also delivers replies and starts new requests). Both servers are
-// loopback test servers (the proxy of the online tests); the figure to watch is
+// loopback test servers (the misbehaving proxy of the HTTP tests); the figure to watch is
 // the time per frame, which must stay far below a 30 fps frame.
 #include <benchmark/benchmark.h>
 
@@ -11,11 +11,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/net/HttpClient.h"
-#include "tests/online/support/FaultProxy.h"
+#include "tests/platform/net/support/FaultProxy.h"
 
 using engine::HttpClient;
 using engine::HttpResponse;
-using online_test::FaultProxy;
+using net_test::FaultProxy;
 
 namespace {
 

@@ -24,17 +24,17 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/net/Md5.h"
 #include "tests/harness/TempFolder.h"
-#include "tests/online/support/FaultProxy.h"
+#include "tests/platform/net/support/FaultProxy.h"
 #include "tests/online/support/Frames.h"
-#include "tests/online/support/RunnerServerProcess.h"
+#include "tests/platform/net/support/RunnerServerProcess.h"
 
 using engine::test::TempFolder;
-using online_test::FaultProxy;
+using net_test::FaultProxy;
 using online_test::kFrame;
 using online_test::RecordText;
 using online_test::RunFrames;
 using online_test::RunFramesUntil;
-using online_test::RunnerServerProcess;
+using net_test::RunnerServerProcess;
 
 namespace {
 

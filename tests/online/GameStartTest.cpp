@@ -20,16 +20,16 @@
 #include "platform/core/Engine.h"
 #include "platform/data/PlayerPrefs.h"
 #include "tests/harness/TempFolder.h"
-#include "tests/online/support/FaultProxy.h"
+#include "tests/platform/net/support/FaultProxy.h"
 #include "tests/online/support/Frames.h"
-#include "tests/online/support/RunnerServerProcess.h"
+#include "tests/platform/net/support/RunnerServerProcess.h"
 
 extern char** environ;
 
 namespace {
 
 using engine::test::TempFolder;
-using online_test::FaultProxy;
+using net_test::FaultProxy;
 using online_test::RecordText;
 using online_test::RunFramesUntil;
 
@@ -78,7 +78,7 @@ TEST(GameStartTest, TheNextStartSendsWhatTheLastRunCouldNotDeliver) {
     }
 
     TempFolder serverData;
-    online_test::RunnerServerProcess server(serverData.Path().string());
+    net_test::RunnerServerProcess server(serverData.Path().string());
     ASSERT_TRUE(server.Start());
     // Headless frames run as fast as they can: enough of them for one loopback post.
     EXPECT_EQ(RunGame({"--headless", "--frames", "6000", "--data-dir", data.Path().string(), "--server",

@@ -16,15 +16,15 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "tests/harness/TempFolder.h"
-#include "tests/online/support/FaultProxy.h"
+#include "tests/platform/net/support/FaultProxy.h"
 #include "tests/online/support/Frames.h"
-#include "tests/online/support/RunnerServerProcess.h"
+#include "tests/platform/net/support/RunnerServerProcess.h"
 
 using namespace Zentra;
 using engine::test::TempFolder;
-using online_test::FaultProxy;
+using net_test::FaultProxy;
 using online_test::RunFramesUntil;
-using online_test::RunnerServerProcess;
+using net_test::RunnerServerProcess;
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include "platform/core/Engine.h"
 #include "platform/net/HttpClient.h"
 #include "tests/harness/TempFolder.h"
-#include "tests/online/support/FaultProxy.h"
-#include "tests/online/support/RunnerServerProcess.h"
+#include "tests/platform/net/support/FaultProxy.h"
+#include "tests/platform/net/support/RunnerServerProcess.h"
 
 using namespace engine;
 using engine::test::TempFolder;
-using online_test::FaultProxy;
-using online_test::RunnerServerProcess;
+using net_test::FaultProxy;
+using net_test::RunnerServerProcess;
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-namespace online_test {
+namespace net_test {
 
 class FaultProxy {
   public:
@@ -213,4 +213,4 @@ class FaultProxy {
     std::map<std::string, std::vector<std::string>> bodies_;
 };
 
-}  // namespace online_test
+}  // namespace net_test

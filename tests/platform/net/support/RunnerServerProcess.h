@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace online_test {
+namespace net_test {
 
 class RunnerServerProcess {
   public:
@@ -121,4 +121,4 @@ class RunnerServerProcess {
     int out_ = -1;
 };
 
-}  // namespace online_test
+}  // namespace net_test
