@@ -3,6 +3,7 @@
 #include "core/DestroyEffect.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
+#include "core/PictureGallery.h"
 #include "core/SceneFlash.h"
 #include "park/ChangeBuildingLanuage.h"
 #include "platform/core/Engine.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameBoot>("GameBoot");
     registry.Register<SceneFlash>("SceneFlash");
     registry.Register<DestroyEffect>("DestroyEffect");
+    registry.Register<PictureGallery>("PictureGallery");
     registry.Register<ChangeBuildingLanuage>("ChangeBuildingLanuage");
     registry.Register<PlayerController>("PlayerController");
     registry.Register<GoldRotation>("GoldRotation");
