@@ -18,7 +18,6 @@
 #include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
-#include "run/track/PatternController.h"
 
 using namespace engine;
 
