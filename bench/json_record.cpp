@@ -7,10 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -21,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/data/Json.h"
+#include "tests/harness/TempFolder.h"
 
 namespace {
 
@@ -84,16 +82,12 @@ BENCHMARK(BM_JsonRecordReadAndWrite);
 // One change of the record and its whole save: counter, JSON, the local copy
 // written through to disk. The settings store lives in a fresh temporary folder.
 void BM_RecordSaveAfterOneChange(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "runner-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
+    engine::test::TempFolder folder("bench");
     std::vector<double> micros;
     {
         engine::Log::Logger().set_level(spdlog::level::warn);  // each save logs a line
         engine::Engine engine;
-        engine::Application::SetDataPath(pattern);
+        engine::Application::SetDataPath(folder.Path().string());
         auto* gm = engine::Node::Create("GameManager")->AddComponent<GameManager>();
         gm->UserID = "bench-user";
         UserController& users = UserController::Instance();
@@ -107,8 +101,6 @@ void BM_RecordSaveAfterOneChange(benchmark::State& state) {
         }
         engine::Log::Logger().set_level(spdlog::level::info);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
     std::sort(micros.begin(), micros.end());
     auto at = [&](double q) {
         return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))];

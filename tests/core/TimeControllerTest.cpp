@@ -14,7 +14,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
-#include "tests/platform/data_store/TempFolder.h"
+#include "tests/harness/TempFolder.h"
 
 using namespace engine;
 
@@ -33,7 +33,7 @@ class TimeControllerTest : public ::testing::Test {
         gm = Node::Create("GameManager")->AddComponent<GameManager>();
         gm->UserID = "u7";
     }
-    settings_test::TempFolder folder;
+    engine::test::TempFolder folder;
     Engine engine;
     GameManager* gm = nullptr;
     TimeController& clock = TimeController::Instance();

@@ -32,7 +32,7 @@
 #include "platform/data/Json.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SettingsStore.h"
-#include "tests/platform/data_store/TempFolder.h"
+#include "tests/harness/TempFolder.h"
 
 extern char** environ;
 
@@ -66,7 +66,7 @@ void ApplyChange(GameManager& gm, UserController& users, uint64_t i) {
 // The record after the first n changes, made the same way in a scratch engine
 // (whose store sits in its own folder).
 UserInfo Expected(uint64_t n, const UserInfo& start) {
-    settings_test::TempFolder scratch;
+    engine::test::TempFolder scratch;
     engine::Engine engine;
     engine::Application::SetDataPath(scratch.Path().string());
     auto* gm = engine::Node::Create("GameManager")->AddComponent<GameManager>();
@@ -147,7 +147,7 @@ bool ReadAcks(int fd, std::vector<uint64_t>& acks, int timeoutMs) {
 }
 
 TEST(RecordCrash, EveryAcknowledgedChangeSurvivesKill9) {
-    settings_test::TempFolder folder;
+    engine::test::TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     UserInfo start;
     {

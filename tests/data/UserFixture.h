@@ -13,7 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/data/PlayerPrefs.h"
-#include "tests/platform/data_store/TempFolder.h"
+#include "tests/harness/TempFolder.h"
 
 class UserFixture : public ::testing::Test {
   protected:
@@ -35,7 +35,7 @@ class UserFixture : public ::testing::Test {
     }
     static std::string LocalCopy() { return engine::PlayerPrefs::GetString("data_u1"); }
 
-    settings_test::TempFolder folder;
+    engine::test::TempFolder folder;
     engine::Engine engine;
     GameManager* gm = nullptr;
     UserController* users = nullptr;
