@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -117,7 +118,7 @@ std::string StarPath(double cx, double cy, double outer, double inner, int point
 // --- pictures ---------------------------------------------------------------
 
 struct Picture {
-    std::string folder;  // "Common", "Chinese", "English"
+    std::string folder;  // under assets: "Image/Common", "Image/Chinese", "Image/English", "Effect/Textures"
     std::string key;
     int width = 128;
     int height = 128;
@@ -130,7 +131,8 @@ std::vector<Picture> pictures;
 
 void Add(const std::string& folder, const std::string& key, int w, int h, Defs& defs, const std::string& body,
          int border = 0) {
-    pictures.push_back({folder, key, w, h, body, defs.text, border});
+    const std::string dir = folder.find('/') == std::string::npos ? "Image/" + folder : folder;
+    pictures.push_back({dir, key, w, h, body, defs.text, border});
 }
 
 // A soft drop shadow under an icon's shape, drawn first.
@@ -575,7 +577,32 @@ void AddStamp(const std::string& key, const std::string& zh, const std::string& 
 
 // --- the whole set -----------------------------------------------------------------
 
+// Particle textures of the effects: a soft round glow and a four-point sparkle,
+// white so that each particle's colour tints them.
+void AddParticleTextures() {
+    {
+        Defs d;
+        const std::string id = "soft";
+        d.text += "<radialGradient id=\"" + id +
+                  "\"><stop offset=\"0\" stop-color=\"#ffffff\" stop-opacity=\"1\"/><stop offset=\"0.45\" "
+                  "stop-color=\"#ffffff\" stop-opacity=\"0.75\"/><stop offset=\"1\" stop-color=\"#ffffff\" "
+                  "stop-opacity=\"0\"/></radialGradient>";
+        Add("Effect/Textures", "Soft", 64, 64, d, Circle(32, 32, 31, "url(#soft)"));
+    }
+    {
+        Defs d;
+        const std::string star =
+            "M32 2 C35 24 40 29 62 32 C40 35 35 40 32 62 C29 40 24 35 2 32 C24 29 29 24 32 2 Z";
+        Add("Effect/Textures", "Sparkle", 64, 64, d, Path(star, "#ffffff") + Circle(32, 32, 8, "#ffffff"));
+    }
+    {
+        Defs d;  // a confetti flake: a small rounded card
+        Add("Effect/Textures", "Confetti", 32, 32, d, Rect(6, 10, 20, 12, 3, "#ffffff"));
+    }
+}
+
 void Build() {
+    AddParticleTextures();
     // Power-ups of the countdown bars and the skill icons.
     for (const IconDraw& icon : kPowerUps) {
         Defs d;
@@ -732,9 +759,11 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch, ec);
     int failures = 0;
     for (const Picture& p : pictures) {
-        const fs::path folder = assets / "Image" / p.folder;
+        const fs::path folder = assets / p.folder;
         fs::create_directories(folder, ec);
-        const fs::path svg = scratch / (p.folder + "_" + p.key + ".svg");
+        std::string flat = p.folder;
+        std::replace(flat.begin(), flat.end(), '/', '_');
+        const fs::path svg = scratch / (flat + "_" + p.key + ".svg");
         {
             std::ofstream out(svg, std::ios::binary);
             out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << p.width << "\" height=\""
