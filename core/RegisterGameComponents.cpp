@@ -3,6 +3,8 @@
 #include "core/DestroyEffect.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
+#include "core/LocalizedImage.h"
+#include "core/LocalizedText.h"
 #include "core/PictureGallery.h"
 #include "core/SceneFlash.h"
 #include "park/ChangeBuildingLanuage.h"
@@ -26,6 +28,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SceneFlash>("SceneFlash");
     registry.Register<DestroyEffect>("DestroyEffect");
     registry.Register<PictureGallery>("PictureGallery");
+    registry.Register<LocalizedText>("LocalizedText");
+    registry.Register<LocalizedImage>("LocalizedImage");
     registry.Register<ChangeBuildingLanuage>("ChangeBuildingLanuage");
     registry.Register<PlayerController>("PlayerController");
     registry.Register<GoldRotation>("GoldRotation");
