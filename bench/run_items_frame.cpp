@@ -6,11 +6,8 @@
 // allocations and nodes created per frame once warmed up (expected: zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "core/GameBoot.h"
@@ -25,22 +22,7 @@
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/harness/AllocationCounter.h"
 
 using namespace engine;
 
@@ -92,7 +74,7 @@ void BM_RunItemsFrame(benchmark::State& state) {
         gm->speed = 15.0f;
         gm->OnReset();
         if (gm->runHud) gm->runHud->runStep = false;
-        PlayerController* runner = gm->playerCtrl;
+        PlayerController* runner = gm->playerCtrl.Get();
         runner->InvincibleForDistance(1.0e9f);
         for (int i = 0; i < 300; ++i)
             e.RunFrame(kFrame);  // every floor now holds the pinned pattern
@@ -102,13 +84,13 @@ void BM_RunItemsFrame(benchmark::State& state) {
             e.RunFrame(kFrame);
 
         const uint64_t nodesBefore = e.NodesCreated();
-        const uint64_t before = allocations.load();
+        const uint64_t before = engine::test::AllocationCounter::Total();
         const auto t0 = std::chrono::steady_clock::now();
         for (auto _ : state)
             e.RunFrame(kFrame);
         const double ns =
             std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-        const uint64_t allocated = allocations.load() - before;
+        const uint64_t allocated = engine::test::AllocationCounter::Total() - before;
         const double frames = static_cast<double>(state.iterations());
         state.counters["us/frame"] = ns / frames / 1000.0;
         state.counters["allocs/frame"] = static_cast<double>(allocated) / frames;

@@ -6,12 +6,14 @@
 #include "apps/runner/RunnerOptions.h"
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
+#include "online/CloudSave.h"
+#include "online/ServerSettings.h"
 #include "platform/anim/AnimationSettings.h"
 #include "platform/app/AppShell.h"
 #include "platform/app/Application.h"
+#include "platform/app/AssetCheck.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/data/AssetCheck.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/Resources.h"
@@ -32,6 +34,12 @@ int main(int argc, char** argv) {
     if (!options.fontPath.empty()) Resources::Instance().SetFontPath(options.fontPath);
 
     SetupGame(engine);
+    ServerSettings& server = ServerSettings::Current();
+    server.Resolve(options.serverUrl, ServerSettings::DefaultConfigFile());
+    if (!options.serverUrl.empty() && server.BaseUrlSource() != "--server") {
+        Log::Error("--server '{}' is not an http or https address", options.serverUrl);
+        return 2;
+    }
     ComponentRegistry::Instance().Register<ClickCounter>("ClickCounter");
     if (options.checkAssets) return RunAssetCheck(Resources::Instance().Root(), std::cout) == 0 ? 0 : 1;
 
@@ -63,6 +71,10 @@ int main(int argc, char** argv) {
         engine.Scenes().LoadSceneImmediate(options.scene);
     else
         engine.Scenes().LoadSceneImmediate(options.startRun ? "SceneLogin" : buildList.front());
+
+    // Saves an earlier run could not deliver go first, before anything reads the server's copy.
+    Log::Info("game server: {} (from {})", server.BaseUrl(), server.BaseUrlSource());
+    CloudSave::Instance().ResendPending();
 
     // Headless, a scripted demo plays and says what happened; or the autopilot
     // plays (headless or windowed) and, headless, ends with its JSON summary.

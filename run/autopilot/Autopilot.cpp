@@ -71,7 +71,7 @@ void Autopilot::Forget() {
 
 void Autopilot::EndFrame() {
     GameManager* gm = GameManager::Instance();
-    PlayerController* runner = gm ? gm->playerCtrl : nullptr;
+    PlayerController* runner = gm ? gm->playerCtrl.Get() : nullptr;
     if (!gm || !runner) return;
     PatternController* track = PatternController::Instance();
     if (gm->isPlaying) ++framesPlayed;

@@ -14,7 +14,7 @@ GameManager* Item::Manager() {
 
 PlayerController* Item::Runner() {
     GameManager* gm = GameManager::Instance();
-    return gm ? gm->playerCtrl : nullptr;
+    return gm ? gm->playerCtrl.Get() : nullptr;
 }
 
 void Item::initEffect(const AssetRef<Template>& effect) {

@@ -70,7 +70,7 @@ void RunHudPanel::RunStep() {
     const float dt = Time::DeltaTime();
     gm->distance += gm->speed * dt;
     gm->score += gm->speed * dt;
-    PlayerController* runner = gm->playerCtrl;
+    PlayerController* runner = gm->playerCtrl.Get();
     if (runner && runner->TimeSprint > 0.0f) return;
     // The step follows the speed of the previous frame.
     const float step = SpeedAddEveryDistance(gm->speed);

@@ -577,7 +577,7 @@ bool PatternController::IsDoorPattern(int theme, int index) const {
 int PatternController::GetItemIndex() {
     if (TestPattern* test = TestPattern::Instance(); test && test->index >= 0) return test->index;
     GameManager* gm = GameManager::Instance();
-    PlayerController* runner = gm ? gm->playerCtrl : nullptr;
+    PlayerController* runner = gm ? gm->playerCtrl.Get() : nullptr;
     const float speed = gm ? gm->speed : 0.0f;
     // A drawn door pattern is used up in its bag; a bag holds at most a few door
     // patterns, so a bounded number of draws always finds another.

@@ -51,7 +51,7 @@ class PilotedGame {
     }
 
     GameManager* gm() const { return GameManager::Instance(); }
-    PlayerController* runner() const { return gm() ? gm()->playerCtrl : nullptr; }
+    PlayerController* runner() const { return gm() ? gm()->playerCtrl.Get() : nullptr; }
 
     bool UntilRunning(int maxFrames = 400) {
         for (int i = 0; i < maxFrames; ++i) {

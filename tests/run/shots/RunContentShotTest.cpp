@@ -62,7 +62,7 @@ class RunContentShotTest : public ::testing::TestWithParam<int> {
             shell->Run(1);
         ASSERT_TRUE(Running());
         gm = GameManager::Instance();
-        runner = gm->playerCtrl;
+        runner = gm->playerCtrl.Get();
         pin = Node::Create("TestPattern")->AddComponent<TestPattern>();
         pilot = std::make_unique<Autopilot>(engine);
     }
