@@ -7,12 +7,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/data/Instantiate.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
+#include "platform/ui/Text.h"
+#include "ui/GuiController.h"
+#include "ui/GuiFrameWrapper.h"
 
 using namespace engine;
 
@@ -43,12 +47,15 @@ void GameManager::Awake() {
     // The controllers that exist, in their fixed order.
     cameraCtrl = &CameraController::Instance();
     audioCtrl = &AudioController::Instance();
+    guiCtrl = &GuiController::Instance();
 }
 
 void GameManager::Start() {
     if (!isInstance_) return;
     Engine::Current().Scenes().DontDestroyOnLoad(GetNode());
     isPlaying = false;
+    // The interface camera is the manager's first child.
+    guiCtrl->OnStart(GetNode()->Child(0));
 }
 
 void GameManager::OnDestroy() {
@@ -111,7 +118,15 @@ void GameManager::SetCurPark(int v) {
 
 void GameManager::GoToScene(const char* scene, std::function<void()> completion,
                             std::function<void()> onLoaded) {
-    onLoadingCompleted = std::move(completion);
+    if (sceneChanging_) {
+        Log::Info("{} ignored: a scene change is running", scene);
+        return;
+    }
+    sceneChanging_ = true;
+    onLoadingCompleted = [this, completion = std::move(completion)] {
+        sceneChanging_ = false;
+        completion();
+    };
     auto op = Engine::Current().Scenes().LoadSceneAsync(scene);
     op->allowSceneActivation = true;
     // The done step runs as the scene becomes active, before its controllers
@@ -121,19 +136,21 @@ void GameManager::GoToScene(const char* scene, std::function<void()> completion,
 }
 
 Routine GameManager::WaitForScene(std::shared_ptr<AsyncOperation> op) {
+    // The scene's controller raises LoadingPercent as it builds; the frame that
+    // shows the progress completes the change the first time it is exactly 100.
     while (!op->isDone)
         co_await NextFrame();
-    // The scene's controller raises LoadingPercent as it builds; the scene change
-    // completes the first time it is exactly 100.
-    while (LoadingPercent != 100.0f)
-        co_await NextFrame();
-    if (onLoadingCompleted) onLoadingCompleted();
 }
 
-void GameManager::GoToPlayground(bool /*isLogin*/) {
+void GameManager::GoToPlayground(bool isLogin) {
     Log::Info("GoToPlayground");
     GoToScene(
-        "ScenePlayground", [this] { OnPlaygroundStart(); }, [this] { LoadingPercent = 0; });
+        "ScenePlayground", [this] { OnPlaygroundStart(); },
+        [this, isLogin] {
+            LoadingPercent = 0;
+            // At login the login frame shows the progress.
+            if (!isLogin) SwitchWrapper(GuiFrameID::LoadingFrameWrapper);
+        });
 }
 
 void GameManager::GoToParkour() {
@@ -141,13 +158,18 @@ void GameManager::GoToParkour() {
         "SceneParkour", [this] { OnParkourInit(); },
         [this] {
             LoadingPercent = 0;
+            SwitchWrapper(GuiFrameID::LoadingFrameWrapper);
             patternCtrl = nullptr;
         });
 }
 
 void GameManager::GoToRace() {
     GoToScene(
-        "SceneRace", [this] { OnRaceInit(); }, [this] { LoadingPercent = 0; });
+        "SceneRace", [this] { OnRaceInit(); },
+        [this] {
+            SwitchWrapper(GuiFrameID::LoadingFrameWrapper);
+            LoadingPercent = 0;
+        });
 }
 
 void GameManager::OnParkourInit() {
@@ -158,6 +180,8 @@ void GameManager::OnParkourInit() {
     }
     cameraCtrl->InitMainCamera();
     audioCtrl->InitBackgroundMusic();
+    guiCtrl->ClearIDStack();
+    SwitchWrapper(GuiFrameID::RunFrameWrapper);
     if (autoStartRun) {
         speed = 8.0f;
         OnReset();
@@ -167,12 +191,56 @@ void GameManager::OnParkourInit() {
 void GameManager::OnPlaygroundStart() {
     cameraCtrl->InitMainCamera();
     audioCtrl->InitBackgroundMusic();
+    guiCtrl->ClearIDStack();
 }
 
 void GameManager::OnRaceInit() {
     cameraCtrl->InitMainCamera();
     audioCtrl->InitBackgroundMusic();
+    guiCtrl->ClearUI();
 }
+
+// --- frames -----------------------------------------------------------------
+
+void GameManager::SwitchWrapper(GuiFrameID id) {
+    guiCtrl->SwitchWrapper(id);
+}
+void GameManager::AddWrapper(GuiFrameID id) {
+    guiCtrl->AddWrapper(id);
+}
+bool GameManager::IsWrapperActive(GuiFrameID id) const {
+    return guiCtrl->IsWrapperActive(id);
+}
+GuiFrameID GameManager::GetTargetGuiFrameID() const {
+    return guiCtrl->GetTargetGuiFrameID();
+}
+GuiFrameWrapper* GameManager::GetFrameWrapper() const {
+    return guiCtrl->CurFrame();
+}
+Node* GameManager::GetGuiItem(const std::string& name) {
+    return Instantiate(guiCtrl->GetGuiItem(name));
+}
+void GameManager::ShowCommonTip(const std::string& message) {
+    guiCtrl->ShowCommonTip(message);
+}
+void GameManager::ShowCommonTip(const std::string& message, bool isSingle, std::function<void()> actionConfirm,
+                                std::function<void()> actionCancel) {
+    guiCtrl->ShowCommonTip(message, isSingle, std::move(actionConfirm), std::move(actionCancel));
+}
+void GameManager::ShowSaveFailWrapper(bool isFail) {
+    guiCtrl->ShowSaveFailWrapper(isFail);
+}
+void GameManager::StartCountDown(float total, ItemClipID id) {
+    guiCtrl->StartCountDown(total, id);
+}
+
+std::string GameManager::GetLanguage(const std::string& index) {
+    return index;
+}
+void GameManager::InitText(Text* text, const std::string& index) {
+    if (text) text->SetText(GetLanguage(index));
+}
+void GameManager::SaveRecord(std::function<void()> /*result*/) {}
 
 // --- the run ----------------------------------------------------------------
 

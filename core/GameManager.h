@@ -18,7 +18,14 @@
 
 class AudioController;
 class CameraController;
+class GuiController;
+class GuiFrameWrapper;
+class CommonTipFrameWrapper;
 class PlayerController;
+namespace engine {
+class Node;
+class Text;
+}  // namespace engine
 
 class GameManager : public engine::Component {
   public:
@@ -43,6 +50,7 @@ class GameManager : public engine::Component {
     // --- controllers, taken at start-up in their fixed order ---
     CameraController* cameraCtrl = nullptr;
     AudioController* audioCtrl = nullptr;
+    GuiController* guiCtrl = nullptr;
 
     // The current mode's track and character; set when their scene has loaded.
     ITrack* patternCtrl = nullptr;
@@ -78,6 +86,33 @@ class GameManager : public engine::Component {
 
     // Chinese for any Chinese system language, English otherwise (not stored).
     LanguageID CheckLanguage() const;
+
+    // --- frames, forwarded to the frame registry ---
+    void SwitchWrapper(GuiFrameID id);
+    void AddWrapper(GuiFrameID id);
+    bool IsWrapperActive(GuiFrameID id) const;
+    GuiFrameID GetTargetGuiFrameID() const;
+    // The frame component of the frame now shown, or null.
+    GuiFrameWrapper* GetFrameWrapper() const;
+    // A new copy of the list-entry template `name`, or null.
+    engine::Node* GetGuiItem(const std::string& name);
+    // `message` is a text key, or a finished text shown as it is.
+    void ShowCommonTip(const std::string& message);
+    void ShowCommonTip(const std::string& message, bool isSingle, std::function<void()> actionConfirm,
+                       std::function<void()> actionCancel);
+    void ShowSaveFailWrapper(bool isFail);
+    // The run frame's power-up countdown bar.
+    void StartCountDown(float total, ItemClipID id);
+
+    // --- texts ---
+    std::string GetLanguage(const std::string& index);
+    void InitText(engine::Text* text, const std::string& index);
+    // Saves the record to the game server; `result` is never called.
+    void SaveRecord(std::function<void()> result);
+
+    // True from a GoTo... until its completion step has run; another GoTo
+    // meanwhile is ignored (a double tap during the load would load twice).
+    bool IsChangingScene() const { return sceneChanging_; }
 
     // --- scene changes: load asynchronously, then run the scene's completion step ---
     void GoToPlayground(bool isLogin);
@@ -128,4 +163,5 @@ class GameManager : public engine::Component {
     engine::Routine WaitForScene(std::shared_ptr<engine::AsyncOperation> op);
     engine::Routine DelayedSound(AudioID id);
     bool isInstance_ = false;
+    bool sceneChanging_ = false;
 };

@@ -1,0 +1,17 @@
+#include "ui/RegisterUiComponents.h"
+
+#include "platform/data/ComponentRegistry.h"
+#include "ui/CommonTipFrameWrapper.h"
+#include "ui/GuiFrameWrapper.h"
+#include "ui/GuiItem.h"
+#include "ui/LoadingFrameWrapper.h"
+#include "ui/SaveFailFrameWrapper.h"
+
+// The names are the ones layout files write; keep them stable.
+void RegisterUiComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GuiFrameWrapper>("GuiFrameWrapper");
+    registry.Register<GuiItem>("GuiItem");
+    registry.Register<CommonTipFrameWrapper>("CommonTipFrameWrapper");
+    registry.Register<SaveFailFrameWrapper>("SaveFailFrameWrapper");
+    registry.Register<LoadingFrameWrapper>("LoadingFrameWrapper");
+}
