@@ -45,6 +45,9 @@ void GuiController::OnStart(Node* uiCamera) {
     } else {
         Log::Error("Can not load reousce:System/UIRoot");
     }
+    // Covers what lies outside the portrait canvas in a window of another shape.
+    if (Node* bars = Instantiate(res.LoadTemplate("System/ScreenBars")))
+        Engine::Current().Scenes().DontDestroyOnLoad(bars);
     if (Node* events = Instantiate(res.LoadTemplate("System/EventSystem")))
         Engine::Current().Scenes().DontDestroyOnLoad(events);
     else

@@ -19,13 +19,10 @@
 #include "core/Enums.h"
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
-#include "platform/data/FieldCodecEnums.h"
 #include "platform/data/Template.h"
+#include "ui/GuiFrameIDNames.h"
 
-RUNNER_ENUM_NAMES(GuiFrameID, Null, LoginFrameWrapper, LoadingFrameWrapper, MainFrameWrapper, RunFrameWrapper,
-                  ResultFrameWrapper, GrowUpFrameWrapper, ShopFrameWrapper, PlaygroundFrameWrapper,
-                  PrepareFrameWrapper, SaveFailFrameWrapper, FittingRoomFrameWrapper, CommonTipFrameWrapper,
-                  SkyFrameWrapper, RewardFrameWrapper);
+
 
 class GuiFrameWrapper;
 class CommonTipFrameWrapper;

@@ -22,6 +22,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Reflect.h"
 #include "ui/CommonTool.h"
+#include "ui/GuiFrameIDNames.h"
 
 namespace engine {
 class Button;
