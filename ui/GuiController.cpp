@@ -100,6 +100,8 @@ void GuiController::SwitchWrapper(GuiFrameID targetID) {
     if (Node* cur = curWrapper.Get()) Engine::Current().Destroy(cur);
     Node* frame = CreateUnderRoot(targetID);
     if (!frame) return;  // the destroyed frame counts as none
+    // Known from the start, before the frame's own start-up sets it again.
+    if (auto* f = frame->GetComponent<GuiFrameWrapper>()) f->id = targetID;
     curWrapper = frame;
 }
 
@@ -122,7 +124,9 @@ void GuiController::ClearUI() {
 }
 
 Node* GuiController::AddWrapper(GuiFrameID id) {
-    return CreateUnderRoot(id);
+    Node* frame = CreateUnderRoot(id);
+    if (auto* f = frame ? frame->GetComponent<GuiFrameWrapper>() : nullptr) f->id = id;
+    return frame;
 }
 
 bool GuiController::IsWrapperActive(GuiFrameID id) const {
