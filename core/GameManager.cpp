@@ -1,6 +1,8 @@
 #include "core/GameManager.h"
 
 #include "core/AudioController.h"
+#include "core/ImageController.h"
+#include "core/LanguageController.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -11,6 +13,8 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
@@ -44,7 +48,10 @@ void GameManager::Awake() {
     Application::SetScreenSleep(false);
     Application::SetTargetFrameRate(30);
     CurLanguageID = CheckLanguage();
-    // The controllers that exist, in their fixed order.
+    // The controllers that exist, in their fixed order. Creating the language
+    // controller loads the text table.
+    languageCtrl = &LanguageController::Instance();
+    imageCtrl = &ImageController::Instance();
     cameraCtrl = &CameraController::Instance();
     audioCtrl = &AudioController::Instance();
     guiCtrl = &GuiController::Instance();
@@ -67,6 +74,25 @@ void GameManager::OnDestroy() {
 LanguageID GameManager::CheckLanguage() const {
     return Application::GetSystemLanguage() == SystemLanguage::Chinese ? LanguageID::Chinese
                                                                        : LanguageID::English;
+}
+
+// --- texts and pictures -----------------------------------------------------
+
+std::string GameManager::GetLanguage(std::string_view index) const {
+    // A manager that never woke (a test's bare component) still reads the table.
+    const LanguageController& table = languageCtrl ? *languageCtrl : LanguageController::Instance();
+    return table.GetLanguage(index, CurLanguageID);
+}
+
+void GameManager::InitText(Text* text, std::string_view index) const {
+    if (!text) return;
+    if (defaultFont) text->SetFont(defaultFont);
+    text->SetText(GetLanguage(index));
+}
+
+void GameManager::InitImage(Image* image, std::string_view index) const {
+    const ImageController& images = imageCtrl ? *imageCtrl : ImageController::Instance();
+    images.InitImage(image, index, CurLanguageID);
 }
 
 void GameManager::Update() {
@@ -234,13 +260,10 @@ void GameManager::StartCountDown(float total, ItemClipID id) {
     guiCtrl->StartCountDown(total, id);
 }
 
-std::string GameManager::GetLanguage(const std::string& index) {
-    return index;
+void GameManager::SaveRecord(std::function<void()> /*result*/) {
+    // The record's cloud save is not part of this build yet.
+    Log::Info("SaveRecord: no cloud save in this build");
 }
-void GameManager::InitText(Text* text, const std::string& index) {
-    if (text) text->SetText(GetLanguage(index));
-}
-void GameManager::SaveRecord(std::function<void()> /*result*/) {}
 
 // --- the run ----------------------------------------------------------------
 

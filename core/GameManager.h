@@ -15,19 +15,26 @@
 #include "platform/core/Event.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
+#include "platform/data/AssetRef.h"
+#include "platform/data/Resources.h"
 
 class AudioController;
 class CameraController;
 class GuiController;
 class GuiFrameWrapper;
 class CommonTipFrameWrapper;
+class ImageController;
+class LanguageController;
 class PlayerController;
 namespace engine {
+class Image;
 class Node;
 class Text;
 }  // namespace engine
 
 class GameManager : public engine::Component {
+    RUNNER_FIELDS(defaultFont);
+
   public:
     // The live manager of the current engine context, or null before the login scene.
     static GameManager* Instance();
@@ -47,7 +54,13 @@ class GameManager : public engine::Component {
     int curEquipID = 0;
     int index = 0;  // counter of debugging screenshots
 
+    // The font put on every text filled through InitText; set in the scene data
+    // (unset: texts keep the interface's default font).
+    engine::AssetRef<engine::FontFile> defaultFont;
+
     // --- controllers, taken at start-up in their fixed order ---
+    LanguageController* languageCtrl = nullptr;
+    ImageController* imageCtrl = nullptr;
     CameraController* cameraCtrl = nullptr;
     AudioController* audioCtrl = nullptr;
     GuiController* guiCtrl = nullptr;
@@ -104,15 +117,21 @@ class GameManager : public engine::Component {
     // The run frame's power-up countdown bar.
     void StartCountDown(float total, ItemClipID id);
 
-    // --- texts ---
-    std::string GetLanguage(const std::string& index);
-    void InitText(engine::Text* text, const std::string& index);
     // Saves the record to the game server; `result` is never called.
     void SaveRecord(std::function<void()> result);
 
     // True from a GoTo... until its completion step has run; another GoTo
     // meanwhile is ignored (a double tap during the load would load twice).
     bool IsChangingScene() const { return sceneChanging_; }
+
+    // --- texts and pictures in the current language ---
+    // The text of a text key ("Text_00017"); the key itself when the table lacks it.
+    std::string GetLanguage(std::string_view index) const;
+    // Gives the text element the default font and the text of the key.
+    void InitText(engine::Text* text, std::string_view index) const;
+    // Puts the picture of an image key on an interface image (with its button's companions).
+    void InitImage(engine::Image* image, std::string_view index) const;
+    const engine::AssetRef<engine::FontFile>& GetFont() const { return defaultFont; }
 
     // --- scene changes: load asynchronously, then run the scene's completion step ---
     void GoToPlayground(bool isLogin);

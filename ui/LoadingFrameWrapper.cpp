@@ -24,7 +24,7 @@ void LoadingFrameWrapper::OnStart(ElementDict&) {
 void LoadingFrameWrapper::OnShowTextAndImage(ElementDict&) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (auto* t = ElementComponent<Text>("LoadingText")) gm->InitText(t, "Text_00060");
+    if (auto* t = ElementComponent<Text>("LoadingText")) gm->InitText(t, "Text_00005");
 }
 
 void LoadingFrameWrapper::Update() {
