@@ -4,8 +4,10 @@
 
 #include "apps/runner/ClickCounter.h"
 #include "apps/runner/HeadlessDemo.h"
+#include "apps/runner/ListShowcase.h"
 #include "apps/runner/RunnerOptions.h"
 #include "apps/runner/ScriptRunner.h"
+#include "apps/runner/ShowcaseRow.h"
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
 #include "platform/anim/AnimationSettings.h"
@@ -35,6 +37,8 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
 
     SetupGame(engine);
     ComponentRegistry::Instance().Register<ClickCounter>("ClickCounter");
+    ComponentRegistry::Instance().Register<ListShowcase>("ListShowcase");
+    ComponentRegistry::Instance().Register<ShowcaseRow>("ShowcaseRow");
     if (options.checkAssets) return RunAssetCheck(Resources::Instance().Root(), std::cout) == 0 ? 0 : 1;
 
     // Nothing is drawn headless: the state machines run in full without posing bones.
