@@ -229,7 +229,11 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
             Log::Info("script {}:{}: no screenshot headless: {}", script_.File(), s.line, s.args[0]);
             return Result::Done;
         }
-        RenderSystem::Instance().Renderer().RequestScreenshot(s.args[0]);
+        // Taken as the next frame renders; the step ends once it has.
+        if (first_) {
+            RenderSystem::Instance().Renderer().RequestScreenshot(s.args[0]);
+            return Result::Wait;
+        }
         return Result::Done;
     }
     if (n == "quit") {

@@ -17,4 +17,6 @@ void ShowcaseRow::InitPrefabItem(const std::any& data) {
     caption_ += "  #" + std::to_string(index + 1);
     if (Node* n = GetNode()->Find("ShowcaseRow_Text"))
         if (auto* t = n->GetComponent<Text>()) t->SetText(caption_);
+    if (Node* n = GetNode()->FindDeep("ShowcaseRowBtn_Text"))
+        if (gm) gm->InitText(n->GetComponent<Text>(), "Text_00068");
 }
