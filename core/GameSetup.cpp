@@ -9,13 +9,11 @@
 #include "platform/data/Resources.h"
 #include "platform/data/SceneFile.h"
 #include "run/runner/RegisterPlayerBehaviours.h"
-#include "ui/RegisterUiComponents.h"
 
 void SetupGame(engine::Engine& engine) {
     auto& registry = engine::ComponentRegistry::Instance();
     engine::RegisterEngineComponents(registry);
     RegisterGameComponents(registry);
-    RegisterUiComponents(registry);
     RegisterGameLayers(engine.Layers());
     RegisterPlayerBehaviours();
     // Controllers named by path ("Animation/Player/Player") come from the assets folder.
