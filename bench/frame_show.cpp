@@ -5,9 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <any>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -26,25 +23,10 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRenderSystem.h"
+#include "tests/harness/AllocationCounter.h"
 #include "ui/GuiController.h"
 #include "ui/GuiItem.h"
 #include "ui/InfiniteList.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -145,7 +127,7 @@ void BM_ScrollingListOf200Rows(benchmark::State& state) {
     // Down the list and back, 24 units a frame (a row every 7 frames).
     float dy = 24.0f;
     int frames = 0;
-    const uint64_t before = allocations.load();
+    const size_t before = engine::test::AllocationCounter::Total();
     for (auto _ : state) {
         content->SetAnchoredPosition(content->AnchoredPosition() + glm::vec2(0, dy));
         game.Frame();
@@ -153,7 +135,7 @@ void BM_ScrollingListOf200Rows(benchmark::State& state) {
         if (list->realIndex >= 199 && dy > 0) dy = -dy;
         if (content->AnchoredPosition().y <= 0 && dy < 0) dy = -dy;
     }
-    const double perFrame = static_cast<double>(allocations.load() - before) / std::max(1, frames);
+    const double perFrame = static_cast<double>(engine::test::AllocationCounter::Total() - before) / std::max(1, frames);
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["frames"] = frames;
     state.counters["bound_to"] = list->realIndex;

@@ -17,8 +17,6 @@
 #include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
-#include "run/track/PatternController.h"
-#include "platform/ui/Text.h"
 #include "ui/GuiController.h"
 #include "ui/GuiFrameWrapper.h"
 

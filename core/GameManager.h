@@ -13,6 +13,7 @@
 #include "core/ITrack.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/AssetRef.h"
@@ -66,8 +67,11 @@ class GameManager : public engine::Component {
     GuiController* guiCtrl = nullptr;
 
     // The current mode's track and character; set when their scene has loaded.
+    // Both outlive the scene that holds their targets: the track clears its own
+    // entry as it is destroyed, the character is a Ref and reads as null once its
+    // scene is gone.
     ITrack* patternCtrl = nullptr;
-    PlayerController* playerCtrl = nullptr;
+    engine::Ref<PlayerController> playerCtrl;
 
     LanguageID CurLanguageID = LanguageID::English;
     float LoadingPercent = 0.0f;

@@ -15,7 +15,7 @@
 #include "platform/render/ScreenshotWriter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "tests/platform/data_store/TempFolder.h"
+#include "tests/harness/TempFolder.h"
 
 using namespace engine;
 
@@ -39,7 +39,7 @@ class ImageControllerTest : public ::testing::Test {
     static std::string From(const std::shared_ptr<const Sprite>& s) { return s ? s->path : "none"; }
 
     Engine engine;
-    settings_test::TempFolder assets;
+    engine::test::TempFolder assets{"images"};
     ImageController images;
 };
 

@@ -14,7 +14,7 @@
 #include "platform/core/Node.h"
 #include "platform/data/Resources.h"
 #include "platform/ui/Text.h"
-#include "tests/platform/data_store/TempFolder.h"
+#include "tests/harness/TempFolder.h"
 
 using namespace engine;
 
@@ -79,7 +79,7 @@ TEST(LanguageControllerTest, ADuplicateKeyKeepsTheFirstLineAndWarns) {
 
 TEST(LanguageControllerTest, AMissingTableLogsAndEveryLookupGivesItsKey) {
     Engine engine;
-    settings_test::TempFolder empty;
+    engine::test::TempFolder empty{"language"};
     Resources::Instance().SetRoot(empty.Path());
     std::vector<std::string> errors;
     Log::SetCapture([&](spdlog::level::level_enum level, const std::string& line) {
