@@ -19,17 +19,23 @@
 #include "platform/data/AssetRef.h"
 #include "platform/data/Resources.h"
 
+#include "core/TimeController.h"
+
 class AudioController;
 class CameraController;
+class EffectController;
 class GuiController;
 class GuiFrameWrapper;
 class CommonTipFrameWrapper;
 class ImageController;
 class LanguageController;
 class PlayerController;
+class UserController;
+
 namespace engine {
 class Image;
 class Node;
+class Template;
 class Text;
 }  // namespace engine
 
@@ -64,7 +70,10 @@ class GameManager : public engine::Component {
     ImageController* imageCtrl = nullptr;
     CameraController* cameraCtrl = nullptr;
     AudioController* audioCtrl = nullptr;
+    UserController* userCtrl = nullptr;
+    TimeController* timeCtrl = nullptr;
     GuiController* guiCtrl = nullptr;
+    EffectController* effectCtrl = nullptr;
 
     // The current mode's track and character; set when their scene has loaded.
     // Both outlive the scene that holds their targets: the track clears its own
@@ -102,7 +111,48 @@ class GameManager : public engine::Component {
     void SetCurPark(int v);
 
     // Chinese for any Chinese system language, English otherwise (not stored).
-    LanguageID CheckLanguage() const;
+    LanguageID CheckLanguage() const { return SystemLanguageID(); }
+    static LanguageID SystemLanguageID();
+
+    // --- the player's record ---
+    // Writing a currency: a negative value or the current one is ignored; else the
+    // record stores it (and saves) and the currency's event is raised.
+    int TotalGold() const;
+    void SetTotalGold(int value);
+    int TotalDiamond() const;
+    void SetTotalDiamond(int value);
+    int TotalBrick() const;
+    void SetTotalBrick(int value);
+    // The record keeps the larger value (saved when it rises).
+    int HighestScore() const;
+    void SetHighestScore(int value);
+    // The best score is at least 1 and below this run's score.
+    bool IsHighestScore() const;
+    int ScoreCoefficient() const;
+    void SetScoreCoefficient(int value);
+    int GoldCoefficient() const;
+    void SetGoldCoefficient(int value);
+    // Builds or reads the record at login (see UserController).
+    bool InitUserData(const std::string& data);
+    // Hands the record's equipment and pet lists to their controllers.
+    void InitRoleData();
+    // Saves the whole record now; result is never called.
+    void SaveRecord(const std::function<void()>& result = {});
+
+    // --- sound switches ---
+    bool MusicEffect() const;
+    void SetMusicEffect(bool on);
+    bool MusicBackground() const;
+    void SetMusicBackground(bool on);
+
+    // --- the server clock ---
+    DateTime GetTime(bool isShort) const;
+    bool InitTime(const std::vector<std::string>& time);
+    void InitTime(DateTime time);
+
+    // --- effects ---
+    // The effect template of (id, index); null when there is none.
+    std::shared_ptr<const engine::Template> GetEffect(EffectID id, std::string_view index);
 
     // --- frames, forwarded to the frame registry ---
     void SwitchWrapper(GuiFrameID id);
@@ -121,8 +171,6 @@ class GameManager : public engine::Component {
     // The run frame's power-up countdown bar.
     void StartCountDown(float total, ItemClipID id);
 
-    // Saves the record to the game server; `result` is never called.
-    void SaveRecord(std::function<void()> result);
 
     // True from a GoTo... until its completion step has run; another GoTo
     // meanwhile is ignored (a double tap during the load would load twice).

@@ -33,6 +33,9 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
                    "on the first failed step");
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
+    app.add_option("--server", o.serverUrl,
+                   "Base address of the game server, http or https (default: $RUNNER_SERVER_URL, else "
+                   "\"server\" in ~/.config/runner/runner.toml, else http://127.0.0.1:8080)");
     app.add_flag("-v,--verbose", o.verbose, "Write debug log lines");
     try {
         app.parse(argc, argv);

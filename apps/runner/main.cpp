@@ -10,6 +10,8 @@
 #include "apps/runner/ShowcaseRow.h"
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
+#include "online/CloudSave.h"
+#include "online/ServerSettings.h"
 #include "platform/anim/AnimationSettings.h"
 #include "platform/app/AppShell.h"
 #include "platform/app/Application.h"
@@ -36,6 +38,12 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     if (!options.fontPath.empty()) Resources::Instance().SetFontPath(options.fontPath);
 
     SetupGame(engine);
+    ServerSettings& server = ServerSettings::Current();
+    server.Resolve(options.serverUrl, ServerSettings::DefaultConfigFile());
+    if (!options.serverUrl.empty() && server.BaseUrlSource() != "--server") {
+        Log::Error("--server '{}' is not an http or https address", options.serverUrl);
+        return 2;
+    }
     ComponentRegistry::Instance().Register<ClickCounter>("ClickCounter");
     ComponentRegistry::Instance().Register<ListShowcase>("ListShowcase");
     ComponentRegistry::Instance().Register<ShowcaseRow>("ShowcaseRow");
@@ -69,6 +77,10 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
         engine.Scenes().LoadSceneImmediate(options.scene);
     else
         engine.Scenes().LoadSceneImmediate(options.startRun ? "SceneLogin" : buildList.front());
+
+    // Saves an earlier run could not deliver go first, before anything reads the server's copy.
+    Log::Info("game server: {} (from {})", server.BaseUrl(), server.BaseUrlSource());
+    CloudSave::Instance().ResendPending();
 
     // Headless, a scripted demo plays and says what happened (unless a script plays).
     std::unique_ptr<HeadlessDemo> demo;

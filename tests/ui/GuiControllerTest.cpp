@@ -134,8 +134,12 @@ TEST_F(GuiControllerTest, TheSaveFailureNoticeIsShownOnceAndStopsTheGame) {
     EXPECT_EQ(Gui().Overlays().size(), 1u);
     EXPECT_LT(body->LocalScale().x, 0.5f) << "the pop-in started over from 0";
     Frame(20);
+    nullAudio->ClearPlayed();
     EXPECT_TRUE(Tap("SaveFailBtn"));
-    EXPECT_TRUE(Logged("SaveRecord")) << "the button saves again";
+    // No record is loaded in this test: the save is asked for and declines.
+    EXPECT_TRUE(Logged("The player record is not loaded; nothing saved")) << "the button saves again";
+    ASSERT_FALSE(nullAudio->Played().empty());
+    EXPECT_EQ(nullAudio->Played().back().clip, "ClickButton");
     EXPECT_NE(Gui().saveFailFrameWrapper.Get(), nullptr) << "the notice stays until it is removed";
     gm->ShowSaveFailWrapper(false);
     Frame();
