@@ -154,8 +154,12 @@ std::string Check(ScenarioStep& s) {
     if (n == "clock-set") {
         s.rest = After(s.text, 1);
         const std::string& t = s.rest;
-        if (t.size() != 21 || t.front() != '"' || t.back() != '"')
-            return "clock-set takes \"yyyy-MM-dd HH:mm:ss\"";
+        // "yyyy-MM-dd HH:mm:ss": digits where the pattern has letters.
+        static const std::string pattern = "\"dddd-dd-dd dd:dd:dd\"";
+        bool ok = t.size() == pattern.size();
+        for (size_t i = 0; ok && i < t.size(); ++i)
+            ok = pattern[i] == 'd' ? (t[i] >= '0' && t[i] <= '9') : t[i] == pattern[i];
+        if (!ok) return "clock-set takes \"yyyy-MM-dd HH:mm:ss\"";
         return {};
     }
     if (n == "autopilot") {

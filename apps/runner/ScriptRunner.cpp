@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <ostream>
 
 #include "core/GameManager.h"
+#include "core/TimeController.h"
+#include "data/UserController.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -60,6 +64,19 @@ Text* TextOf(Node* node) {
     return node->GetComponentInChildren<Text>();
 }
 
+// "yyyy-MM-dd HH:mm:ss", as clock-set takes it.
+std::string FormatClock(DateTime t) {
+    const auto day = std::chrono::floor<std::chrono::days>(t);
+    const std::chrono::year_month_day ymd(day);
+    const std::chrono::hh_mm_ss hms(t - day);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02ld:%02ld:%02ld", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
+                  static_cast<long>(hms.seconds().count()));
+    return buf;
+}
+
 std::string Quote(const std::string& s) {
     return json(s).dump();
 }
@@ -108,7 +125,16 @@ json ScriptRunner::State() {
         s["gold"] = gm->gold;
         s["score"] = gm->score;
         s["LoadingPercent"] = gm->LoadingPercent;
+        s["TotalGold"] = gm->TotalGold();
+        s["TotalDiamond"] = gm->TotalDiamond();
+        s["TotalBrick"] = gm->TotalBrick();
+        s["HighestScore"] = gm->HighestScore();
+        s["ScoreCoefficient"] = gm->ScoreCoefficient();
+        s["GoldCoefficient"] = gm->GoldCoefficient();
+        s["UserID"] = gm->UserID;
     }
+    const TimeController& clock = TimeController::Instance();
+    s["clock"] = clock.IsSet() ? FormatClock(clock.GetTime(false)) : std::string();
     s["timeScale"] = Time::TimeScale();
     return s;
 }
@@ -257,7 +283,26 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
     }
     if (n == "autopilot") return Fail("this build has no autopilot yet");
     if (n == "host") return Fail("this build has no desktop host yet");
-    if (n == "grant" || n == "clock" || n == "clock-set") return Fail("this build has no player record yet");
+    if (n == "grant") {
+        // Credited as any prize is, through the record (which saves).
+        UserController::Instance().GetReward(std::stoi(s.args[0]), std::stoi(s.args[1]));
+        return Result::Done;
+    }
+    if (n == "clock") {
+        TimeController& clock = TimeController::Instance();
+        if (!clock.IsSet()) return Fail("the server clock is not set yet");
+        clock.InitTime(clock.GetTime(false) + std::chrono::seconds(static_cast<int64_t>(s.number)));
+        return Result::Done;
+    }
+    if (n == "clock-set") {
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+        DateTime t;
+        if (std::sscanf(s.rest.c_str(), "\"%d-%d-%d %d:%d:%d\"", &y, &mo, &d, &h, &mi, &sec) != 6 ||
+            !TimeController::MakeDateTime(y, mo, d, h, mi, sec, t))
+            return Fail("no such date and time: " + s.rest);
+        TimeController::Instance().InitTime(t);
+        return Result::Done;
+    }
     return Fail("a step this runner does not play");
 }
 
