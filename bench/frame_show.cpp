@@ -141,7 +141,8 @@ void BM_ScrollingListOf200Rows(benchmark::State& state) {
         step();
         ++frames;
     }
-    const double perFrame = static_cast<double>(engine::test::AllocationCounter::Total() - before) / std::max(1, frames);
+    const double perFrame =
+        static_cast<double>(engine::test::AllocationCounter::Total() - before) / std::max(1, frames);
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["frames"] = frames;
     state.counters["bound_to"] = list->realIndex;

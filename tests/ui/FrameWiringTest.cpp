@@ -61,7 +61,9 @@ TEST_F(FrameWiringTest, EveryControlReachesTheFrameAndSubscriptionsEndWithIt) {
     hidden->SetActive(false);
     Element(frameNode, "MusicTgl", {0, -200})->AddComponent<Toggle>();
     Element(frameNode, "VolumeSld", {0, -400})->AddComponent<Slider>();
-    Element(frameNode, "LangDpd", {0, -600})->AddComponent<Dropdown>()->SetOptions({{"中文", {}}, {"English", {}}});
+    Element(frameNode, "LangDpd", {0, -600})
+        ->AddComponent<Dropdown>()
+        ->SetOptions({{"中文", {}}, {"English", {}}});
     auto* frame = frameNode->AddComponent<RecordingFrame>();
     Frame();
     EXPECT_TRUE(frame->IsWired());
@@ -75,8 +77,9 @@ TEST_F(FrameWiringTest, EveryControlReachesTheFrameAndSubscriptionsEndWithIt) {
     Find("MusicTgl")->GetComponent<Toggle>()->SetIsOn(true);
     Find("VolumeSld")->GetComponent<Slider>()->SetValue(0.5f);
     Find("LangDpd")->GetComponent<Dropdown>()->SetValue(1);
-    EXPECT_EQ(frame->calls, (std::vector<std::string>{"button BuyBtn", "button LaterBtn", "toggle MusicTgl",
-                                                      "toggle MusicTgl", "slider VolumeSld", "dropdown LangDpd"}));
+    EXPECT_EQ(frame->calls,
+              (std::vector<std::string>{"button BuyBtn", "button LaterBtn", "toggle MusicTgl",
+                                        "toggle MusicTgl", "slider VolumeSld", "dropdown LangDpd"}));
 
     gm->onGoldChanged.Raise();
     EXPECT_EQ(frame->goldChanges, 1);

@@ -27,7 +27,7 @@ TEST_F(CanvasFitTest, TheWholeLayoutIsShownCentredInAnyWindow) {
         float scale;
         UIRect pixels;
     };
-    for (const Case& c : {Case{1080, 1920, 1.0f, {0, 0, 1080, 1920}},     // the phone
+    for (const Case& c : {Case{1080, 1920, 1.0f, {0, 0, 1080, 1920}},      // the phone
                           Case{1920, 1080, 0.5625f, {656, 0, 608, 1080}},  // landscape: bars at the sides
                           Case{540, 1920, 0.5f, {0, 480, 540, 960}},       // narrower: bars above and below
                           Case{720, 1280, 2.0f / 3.0f, {0, 0, 720, 1280}}}) {
