@@ -13,6 +13,7 @@
 #include "ui/LoadingFrameWrapper.h"
 #include "ui/SaveFailFrameWrapper.h"
 #include "ui/UIFade.h"
+#include "ui/UITouchEffect.h"
 #include "ui/Window.h"
 #include "ui/WindowManager.h"
 
@@ -23,6 +24,7 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.Register<InfiniteList>("InfiniteList");
     registry.Register<HyperLink>("HyperLink");
     registry.Register<UIFade>("UIFade");
+    registry.Register<UITouchEffect>("UITouchEffect");
     registry.Register<Window>("Window");
     registry.Register<WindowManager>("WindowManager");
     registry.Register<DlgAlert>("DlgAlert");
