@@ -5,6 +5,7 @@
 #include "core/ImageController.h"
 #include "core/LanguageController.h"
 #include "data/UserController.h"
+#include "online/CloudSave.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -52,6 +53,11 @@ void GameManager::Awake() {
     cameraCtrl = &CameraController::Instance();
     audioCtrl = &AudioController::Instance();
     userCtrl = &UserController::Instance();
+    // Every record text stored locally also goes to the game server, under the
+    // player's id as the manager holds it when the save happens.
+    userCtrl->SetNetDataSink([](const std::string& text) {
+        if (GameManager* gm = GameManager::Instance()) CloudSave::Instance().Save(gm->UserID, text);
+    });
     timeCtrl = &TimeController::Instance();
     effectCtrl = &EffectController::Instance();
 }
