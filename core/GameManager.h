@@ -25,6 +25,9 @@
 class AudioController;
 class CameraController;
 class EffectController;
+class GuiController;
+class GuiFrameWrapper;
+class CommonTipFrameWrapper;
 class ImageController;
 class LanguageController;
 class PlayerController;
@@ -33,6 +36,7 @@ class UserController;
 
 namespace engine {
 class Image;
+class Node;
 class Template;
 class Text;
 }  // namespace engine
@@ -70,6 +74,7 @@ class GameManager : public engine::Component {
     AudioController* audioCtrl = nullptr;
     UserController* userCtrl = nullptr;
     TimeController* timeCtrl = nullptr;
+    GuiController* guiCtrl = nullptr;
     EffectController* effectCtrl = nullptr;
 
     // The current mode's track and character; set when their scene has loaded.
@@ -151,6 +156,28 @@ class GameManager : public engine::Component {
     // The effect template of (id, index); null when there is none.
     std::shared_ptr<const engine::Template> GetEffect(EffectID id, std::string_view index);
 
+    // --- frames, forwarded to the frame registry ---
+    void SwitchWrapper(GuiFrameID id);
+    void AddWrapper(GuiFrameID id);
+    bool IsWrapperActive(GuiFrameID id) const;
+    GuiFrameID GetTargetGuiFrameID() const;
+    // The frame component of the frame now shown, or null.
+    GuiFrameWrapper* GetFrameWrapper() const;
+    // A new copy of the list-entry template `name`, or null.
+    engine::Node* GetGuiItem(const std::string& name);
+    // `message` is a text key, or a finished text shown as it is.
+    void ShowCommonTip(const std::string& message);
+    void ShowCommonTip(const std::string& message, bool isSingle, std::function<void()> actionConfirm,
+                       std::function<void()> actionCancel);
+    void ShowSaveFailWrapper(bool isFail);
+    // The run frame's power-up countdown bar (and the run HUD's, while there is
+    // one); a total of 0 ends the kind's running bar.
+    void StartCountDown(float total, ItemClipID id);
+
+    // True from a GoTo... until its completion step has run; another GoTo
+    // meanwhile is ignored (a double tap during the load would load twice).
+    bool IsChangingScene() const { return sceneChanging_; }
+
     // --- texts and pictures in the current language ---
     // The text of a text key ("Text_00017"); the key itself when the table lacks it.
     std::string GetLanguage(std::string_view index) const;
@@ -191,10 +218,8 @@ class GameManager : public engine::Component {
     // Seconds a power-up kind (ClipDoubleGold … ClipFly) lasts: the worn
     // equipment's row of "Data/EquipSkillInfo" (every item at level 0 for now).
     float GetSkillDuration(ItemClipID id);
-    // Shows a countdown bar for a power-up on the run HUD, when there is one;
-    // a total of 0 ends the kind's running bar.
-    void StartCountDown(float total, ItemClipID id);
-    // The run scene's HUD while it exists (it sets and clears this itself).
+    // The run scene's HUD while it exists (it sets and clears this itself); it
+    // shows the countdown bars too until the run frame has its own.
     RunHudPanel* runHud = nullptr;
 
     // Plays a sound effect at the main camera (one frame later), when effects are on.
@@ -222,4 +247,5 @@ class GameManager : public engine::Component {
     // The skill table's rows, read on first use.
     std::vector<EquipSkillInfo> skillRows_;
     bool skillRowsRead_ = false;
+    bool sceneChanging_ = false;
 };

@@ -40,6 +40,7 @@
 #include "run/track/ItemSlot.h"
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
+#include "ui/RegisterUiComponents.h"
 
 // The names are the ones template and scene files write; keep them stable.
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -81,6 +82,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SkillCount>("SkillCount");
     registry.Register<RunHudPanel>("RunHudPanel");
     registry.Register<TestPattern>("TestPattern");
+    // The interface framework's frames, entries and widgets.
+    RegisterUiComponents(registry);
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {
