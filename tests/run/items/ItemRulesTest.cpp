@@ -340,3 +340,30 @@ TEST_F(ItemRulesTest, DoubleGoldDuringAFlightSwitchesGroundCoinsButNotHighOnes) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemRulesTest, ACoinOnceUsedHighStandsVisibleOnTheGroundWhenPlacedThereLater) {
+    gm->OnReset();
+    game.Frames(6);
+    // The first free coin of the pool is the next one placed; mark it as left
+    // over from a high placement.
+    ItemGold* next = nullptr;
+    for (auto& ref : track->item_Script[track->curPatternID][0])
+        if (auto* coin = dynamic_cast<ItemGold*>(ref.Get()); coin && !coin->itemActive) {
+            next = coin;
+            break;
+        }
+    ASSERT_TRUE(next);
+    next->isHigh = true;
+    auto* floor = track->queneFloor[track->curPatternID].back();
+    track->ClearFloor(*floor);
+    track->randomItem = 0;  // Candy pattern 0: a slalom of ground coins
+    track->CheckTypeItemFormAdd(*floor, 0);
+    ASSERT_TRUE(next->itemActive);
+    EXPECT_FALSE(next->isHigh);
+    EXPECT_TRUE(next->SingleShown()) << "a ground coin shows";
+    EXPECT_LT(next->GetNode()->LocalPosition().y, 1.0f);
+}
+
+}  // namespace
