@@ -151,7 +151,14 @@ void EventLoop::Run() {
             if (!connections_.empty()) {
                 spdlog::warn("closing {} connections still busy after the stop grace", connections_.size());
             }
-            while (!connections_.empty()) Close(*connections_.begin()->second);
+            // A Working one keeps its socket until the workers are done (the
+            // front destroys the loops after them).
+            std::vector<HttpConnection*> rest;
+            for (auto& [id, connection] : connections_) {
+                if (connection->phase != HttpConnection::Phase::Working) rest.push_back(connection.get());
+            }
+            for (HttpConnection* connection : rest) Close(*connection);
+            break;
         }
     }
 }
@@ -353,8 +360,10 @@ void EventLoop::Advance(HttpConnection& connection) {
                 OnHead(connection);
                 break;
             case Status::BodyReady:
+                // Served inline, the reply may be out already and the next
+                // request next in line: the loop goes on while the phase allows.
                 Dispatch(connection);
-                return;
+                break;
             case Status::Failed:
                 if (connection.phase == Phase::Idle) SetIdle(connection, false);
                 Fail(connection, connection.parser.errorStatus(), connection.parser.errorReason());
@@ -414,10 +423,23 @@ void EventLoop::Dispatch(HttpConnection& connection) {
         Reply(connection, request, response);
         return;
     }
-    front.workers().Submit([&front, loop = this, id = connection.id, request = std::move(request)]() mutable {
+    // While the request is Working the loop neither reads, writes nor closes
+    // the socket, so the worker may send the reply itself: the client has it
+    // without waiting for the loop to wake. What does not fit in the socket,
+    // and the connection's next step, go back to the loop.
+    front.workers().Submit([&front, loop = this, id = connection.id, fd = connection.fd,
+                            request = std::move(request)]() mutable {
         const HttpResponse response = front.handler().Serve(request);
         const bool keepAlive = request.WantsKeepAlive() && !response.close && !front.Stopping();
         std::string bytes = response.Serialize(request.method == "HEAD", keepAlive, request.minorVersion == 0);
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;  // full, or broken: the loop finds out
+            sent += static_cast<std::size_t>(n);
+        }
+        bytes.erase(0, sent);
         front.handler().Finished(request, response);
         loop->PostReply(id, std::move(bytes), !keepAlive);
     });
