@@ -129,10 +129,11 @@ class RawConnection {
     // Waits up to `limit` for the server to close; how long that took, or -1.
     std::chrono::milliseconds WaitClosed(std::chrono::milliseconds limit) {
         const auto started = std::chrono::steady_clock::now();
+        // Looks at least once, so a limit of 0 asks without waiting.
         while (!closed_) {
             const auto left = limit - std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now() - started);
-            if (left.count() <= 0 || !ReadSome(left)) break;
+            if (!ReadSome(std::max(left, std::chrono::milliseconds(0))) || left.count() <= 0) break;
         }
         if (!closed_) return std::chrono::milliseconds(-1);
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
