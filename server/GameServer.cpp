@@ -156,13 +156,17 @@ std::optional<HttpResponse> GameServer::Admit(HttpRequest& req) {
 }
 
 bool GameServer::ServesInline(const HttpRequest& request) const {
-    // Neither waits for storage nor takes long.
+    // Neither waits for storage nor takes long. A load is one indexed read;
+    // where that never waits (SQLite) the two hand-overs to a worker and back
+    // would cost more than the read.
     switch (Endpoint::Find(request.path).id) {
         case Endpoint::Ver:
         case Endpoint::Video:
         case Endpoint::Now:
         case Endpoint::Metrics:
             return true;
+        case Endpoint::Load:
+            return storage_->LoadsWithoutWaiting();
         default:
             return false;
     }

@@ -37,10 +37,10 @@ std::string ServerConfig::Validate() const {
 
 std::size_t ServerConfig::ResolvedIoThreads() const {
     if (ioThreads > 0) return static_cast<std::size_t>(ioThreads);
-    // A loop serves thousands of connections; a few keep up with many cores of
-    // workers, and more would only take turns with them.
+    // One loop per core: a loop serves thousands of connections, and on a
+    // machine shared with other work each one is a share of the processor.
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(cores / 3, 1, 8);
+    return std::clamp<std::size_t>(cores, 1, 16);
 }
 
 std::string ServerConfig::ResolvedDataDir() const {

@@ -54,6 +54,7 @@ class SqliteStorage final : public Storage {
     std::vector<RaceRecordRow> FindOpponents(std::int32_t race, const std::string& uid,
                                              std::size_t limit) override;
     void Ping() override;
+    bool LoadsWithoutWaiting() const override { return true; }
 
   private:
     using Write = std::function<void(SqliteConnection&)>;
