@@ -62,6 +62,10 @@ EventLoop::EventLoop(HttpFront& front, std::size_t index) : front_(front), index
 
 EventLoop::~EventLoop() {
     connections_.clear();
+    // Connections handed over after the loop had stopped were never adopted.
+    for (const Posted& posted : posted_) {
+        if (posted.kind == Posted::Kind::Connection) ::close(posted.fd);
+    }
     if (spare_ >= 0) ::close(spare_);
     ::close(wake_);
     ::close(epoll_);

@@ -6,7 +6,10 @@ namespace runner::server {
 namespace {
 
 constexpr std::string_view kCrlf = "\r\n";
+// A chunk-size line, and all trailer lines together: short, since each piece
+// of them that arrives is searched again for its line end.
 constexpr std::size_t kMaxChunkLine = 1024;
+constexpr std::size_t kMaxTrailers = 4096;
 
 // RFC 9110 token characters: what a method or a header name may hold.
 bool IsTokenChar(char c) {
@@ -40,6 +43,7 @@ void HttpRequestParser::Reset() {
     request_ = HttpRequest();
     headStarted_ = false;
     scanned_ = 0;
+    lineDone_ = false;
     chunked_ = false;
     contentLength_ = 0;
     left_ = 0;
@@ -76,9 +80,11 @@ HttpRequestParser::Status HttpRequestParser::Parse(std::string_view data, std::s
     const std::size_t end = data.find("\r\n\r\n", from);
     if (end == std::string_view::npos) {
         scanned_ = data.size();
-        const std::size_t lineEnd = data.find(kCrlf);
-        if (lineEnd == std::string_view::npos ? data.size() > limits_.maxLine : lineEnd > limits_.maxLine) {
-            return Fail(414, "request line too long");
+        // Searched once per piece, from where the last search ended, so that a
+        // head sent a byte at a time costs no more than one sent at once.
+        if (!lineDone_) {
+            lineDone_ = data.find(kCrlf, from) != std::string_view::npos;
+            if (!lineDone_ && data.size() > limits_.maxLine) return Fail(414, "request line too long");
         }
         if (data.size() > limits_.maxHead) return Fail(431, "request headers too large");
         return Status::NeedMore;
@@ -285,12 +291,12 @@ HttpRequestParser::Status HttpRequestParser::ParseBody(std::string_view data, st
             case Phase::Trailers: {
                 const std::size_t end = rest.find(kCrlf);
                 if (end == std::string_view::npos) {
-                    if (trailerBytes_ + rest.size() > limits_.maxHead) return Fail(431, "trailers too large");
+                    if (trailerBytes_ + rest.size() > kMaxTrailers) return Fail(431, "trailers too large");
                     return Status::NeedMore;
                 }
                 consumed += end + 2;
                 trailerBytes_ += end + 2;
-                if (trailerBytes_ > limits_.maxHead) return Fail(431, "trailers too large");
+                if (trailerBytes_ > kMaxTrailers) return Fail(431, "trailers too large");
                 if (end == 0) {
                     phase_ = Phase::Done;
                     return Status::BodyReady;

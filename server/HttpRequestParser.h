@@ -75,6 +75,7 @@ class HttpRequestParser {
     HttpRequest request_;
     bool headStarted_ = false;
     std::size_t scanned_ = 0;  // bytes of the head already searched for its end
+    bool lineDone_ = false;    // the request line's end has been seen
     bool chunked_ = false;
     std::int64_t contentLength_ = 0;
     std::uint64_t left_ = 0;  // of the body or the current chunk

@@ -95,8 +95,8 @@ std::string ParseConnection(std::string_view input, std::size_t piece) {
                 parser.Reset();
             }
         }
-        // Unparsed bytes stay bounded by the head limit (plus a chunk line).
-        Require(buffer.size() <= limits.maxHead + piece + 1024);
+        // Unparsed bytes stay bounded by the head limit (plus a chunk line or trailers).
+        Require(buffer.size() <= limits.maxHead + piece + 4096);
     }
     return out + "open";
 }
