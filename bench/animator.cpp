@@ -6,10 +6,8 @@
 // steady state (expected: zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "platform/anim/AnimationSettings.h"
@@ -18,24 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/NameHash.h"
 #include "platform/core/Node.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-// The replacement pair below is matched (malloc/free); GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/harness/AllocationCounter.h"
 
 using namespace engine;
 
@@ -179,13 +160,14 @@ void BM_AnimatorFrame(benchmark::State& state) {
     // Long enough for every state, fade and behaviour path to have run once.
     for (int i = 0; i < 600; ++i)
         e.RunFrame(1.0 / 30);
-    uint64_t before = allocations.load();
+    uint64_t before = engine::test::AllocationCounter::Total();
     auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         e.RunFrame(1.0 / 30);
     double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["allocs/frame"] =
+        static_cast<double>(engine::test::AllocationCounter::Total() - before) / frames;
     state.counters["us/frame(30)"] = us / frames;
 }
 BENCHMARK(BM_AnimatorFrame)->ArgName("sample")->Arg(1)->Arg(0);

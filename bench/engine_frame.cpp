@@ -3,29 +3,12 @@
 // heap allocations per frame in that steady state (expected: zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/harness/AllocationCounter.h"
 
 using namespace engine;
 
@@ -49,13 +32,14 @@ void BM_UpdateIdleComponents(benchmark::State& state) {
     // Frame time under the fixed step, so that no FixedUpdate pass runs.
     for (int i = 0; i < 3; ++i)
         e.RunFrame(0.01);
-    uint64_t before = allocations.load();
+    uint64_t before = engine::test::AllocationCounter::Total();
     auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         e.RunFrame(0.01);
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["allocs/frame"] =
+        static_cast<double>(engine::test::AllocationCounter::Total() - before) / frames;
     state.counters["ns/component"] = ns / (frames * count);
 }
 BENCHMARK(BM_UpdateIdleComponents)->Arg(1000);
@@ -69,13 +53,14 @@ void BM_ResumeCoroutines(benchmark::State& state) {
         owner->StartCoroutine(WaitForever());
     for (int i = 0; i < 3; ++i)
         e.RunFrame(0.01);
-    uint64_t before = allocations.load();
+    uint64_t before = engine::test::AllocationCounter::Total();
     auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         e.RunFrame(0.01);
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / frames;
+    state.counters["allocs/frame"] =
+        static_cast<double>(engine::test::AllocationCounter::Total() - before) / frames;
     state.counters["ns/resume"] = ns / (frames * count);
 }
 BENCHMARK(BM_ResumeCoroutines)->Arg(1000);

@@ -5,9 +5,7 @@
 // measured apart. Reports the heap allocations per copy.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -16,24 +14,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/Instantiate.h"
 #include "platform/data/Template.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-// The replacement pair below is matched (malloc/free); GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/harness/AllocationCounter.h"
 
 using namespace engine;
 
@@ -114,9 +95,9 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     made.reserve(64);
     uint64_t allocs = 0;
     for (auto _ : state) {
-        const uint64_t before = allocations.load();
+        const uint64_t before = engine::test::AllocationCounter::Total();
         made.push_back(Instantiate(s.prototype, s.parent));
-        allocs += allocations.load() - before;
+        allocs += engine::test::AllocationCounter::Total() - before;
         if (made.size() == 64) {
             state.PauseTiming();
             Flush(s, made);

@@ -6,11 +6,9 @@
 // microseconds and heap allocations per frame in the steady state (expected: zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -20,24 +18,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-// The replacement pair below is matched (malloc/free); GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/harness/AllocationCounter.h"
 
 using namespace engine;
 
@@ -143,14 +124,15 @@ void BM_PhysicsFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 2000; ++i)
         step();  // every pool at its working size
-    const uint64_t before = allocations.load();
+    const uint64_t before = engine::test::AllocationCounter::Total();
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         step();
     const double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     const double frames = static_cast<double>(state.iterations());
-    const uint64_t allocated = allocations.load() - before;  // read before the counters' own map grows
+    const uint64_t allocated =
+        engine::test::AllocationCounter::Total() - before;  // read before the counters' own map grows
     state.counters["us/frame"] = us / frames;
     state.counters["allocs/frame"] = static_cast<double>(allocated) / frames;
     state.counters["colliders"] = static_cast<double>(world.ColliderCount());

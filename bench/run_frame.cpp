@@ -5,43 +5,22 @@
 // allocations per frame once loaded and warmed up (expected: zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <new>
 #include <string>
-#include <system_error>
 
 #include "core/GameManager.h"
 #include "core/RegisterGameComponents.h"
 #include "platform/app/Application.h"
+#include "platform/app/RegisterEngineComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/Instantiate.h"
-#include "platform/data/RegisterEngineComponents.h"
 #include "platform/data/Resources.h"
 #include "run/track/PatternController.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-// The replacement pair below is matched (malloc/free); GCC cannot see that.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/harness/AllocationCounter.h"
+#include "tests/harness/TempFolder.h"
 
 using namespace engine;
 
@@ -58,23 +37,10 @@ struct Runner : Component {
     }
 };
 
-// The settings store opens in the data folder; keep it out of the user's.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "runner-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
 void BM_RunFrame(benchmark::State& state) {
-    ScratchFolder scratch;
+    test::TempFolder scratch("bench");  // the settings store opens here, not in the user's folder
     Engine e;
-    Application::SetDataPath(scratch.path.string());
+    Application::SetDataPath(scratch.Path().string());
     RegisterEngineComponents(ComponentRegistry::Instance());
     RegisterGameComponents(ComponentRegistry::Instance());
 
@@ -101,12 +67,13 @@ void BM_RunFrame(benchmark::State& state) {
 
     const float headBefore = track->spawnObj_Obj->Position().z;
     const uint64_t nodesBefore = e.NodesCreated();
-    const uint64_t before = allocations.load();
+    const uint64_t before = engine::test::AllocationCounter::Total();
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         e.RunFrame(kFrame);
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    const uint64_t allocated = allocations.load() - before;  // read before the counters' own map grows
+    const uint64_t allocated =
+        engine::test::AllocationCounter::Total() - before;  // read before the counters' own map grows
     const double frames = static_cast<double>(state.iterations());
     state.counters["ns/frame"] = ns / frames;
     state.counters["allocs/frame"] = static_cast<double>(allocated) / frames;

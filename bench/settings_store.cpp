@@ -2,32 +2,23 @@
 // returns; a read comes from memory.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <system_error>
 
 #include "platform/data/SettingsStore.h"
+#include "tests/harness/TempFolder.h"
 
 namespace {
 
 // A store in a fresh temporary folder, removed afterwards.
 class BenchStore {
   public:
-    BenchStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "runner-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
-        store_ = std::make_unique<engine::SettingsStore>(folder_);
-    }
-    ~BenchStore() {
-        store_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
+    BenchStore() : store_(std::make_unique<engine::SettingsStore>(folder_.Path())) {}
+    ~BenchStore() { store_.reset(); }  // closed before the folder goes
     engine::SettingsStore& Store() { return *store_; }
 
   private:
-    std::filesystem::path folder_;
+    engine::test::TempFolder folder_{"bench"};
     std::unique_ptr<engine::SettingsStore> store_;
 };
 

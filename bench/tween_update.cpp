@@ -4,10 +4,8 @@
 // frame and the heap allocations per frame in steady state (expected: zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -16,22 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/tween/Tween.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/harness/AllocationCounter.h"
 
 using namespace engine;
 
@@ -43,12 +26,12 @@ void MeasureFrames(benchmark::State& state, Setup setup, double perFrameItems) {
     setup(engine);
     for (int i = 0; i < 30; ++i)
         engine.RunFrame(1.0 / 30.0);
-    const uint64_t before = allocations.load();
+    const uint64_t before = engine::test::AllocationCounter::Total();
     auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         engine.RunFrame(1.0 / 30.0);
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    const uint64_t made = allocations.load() - before;
+    const uint64_t made = engine::test::AllocationCounter::Total() - before;
     double frames = static_cast<double>(state.iterations());
     state.counters["us/frame"] = ns / frames / 1000.0;
     state.counters["ns/item"] = ns / frames / perFrameItems;

@@ -5,11 +5,9 @@
 // (expected zero when nothing changed).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -23,22 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFonts.h"
 #include "platform/ui/UIRenderSystem.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/harness/AllocationCounter.h"
 
 using namespace engine;
 
@@ -154,7 +137,7 @@ void Steady(benchmark::State& state, bool changeText) {
         DrawFrame(e, renderer);
     }
     const uint64_t rebuilds = UIRenderSystem::Instance().BatchRebuilds();
-    const uint64_t before = allocations.load();
+    const uint64_t before = engine::test::AllocationCounter::Total();
     const auto t0 = std::chrono::steady_clock::now();
     int64_t n = 0;
     for (auto _ : state) {
@@ -162,7 +145,8 @@ void Steady(benchmark::State& state, bool changeText) {
         DrawFrame(e, renderer);
         ++n;
     }
-    const uint64_t allocated = allocations.load() - before;  // before the counters below allocate
+    const uint64_t allocated =
+        engine::test::AllocationCounter::Total() - before;  // before the counters below allocate
     const double us =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     const double frames = static_cast<double>(state.iterations());

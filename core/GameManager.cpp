@@ -1,6 +1,8 @@
 #include "core/GameManager.h"
 
 #include "core/AudioController.h"
+#include "core/ImageController.h"
+#include "core/LanguageController.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -10,9 +12,10 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
-#include "run/track/PatternController.h"
 
 using namespace engine;
 
@@ -40,7 +43,10 @@ void GameManager::Awake() {
     Application::SetScreenSleep(false);
     Application::SetTargetFrameRate(30);
     CurLanguageID = CheckLanguage();
-    // The controllers that exist, in their fixed order.
+    // The controllers that exist, in their fixed order. Creating the language
+    // controller loads the text table.
+    languageCtrl = &LanguageController::Instance();
+    imageCtrl = &ImageController::Instance();
     cameraCtrl = &CameraController::Instance();
     audioCtrl = &AudioController::Instance();
 }
@@ -60,6 +66,25 @@ void GameManager::OnDestroy() {
 LanguageID GameManager::CheckLanguage() const {
     return Application::GetSystemLanguage() == SystemLanguage::Chinese ? LanguageID::Chinese
                                                                        : LanguageID::English;
+}
+
+// --- texts and pictures -----------------------------------------------------
+
+std::string GameManager::GetLanguage(std::string_view index) const {
+    // A manager that never woke (a test's bare component) still reads the table.
+    const LanguageController& table = languageCtrl ? *languageCtrl : LanguageController::Instance();
+    return table.GetLanguage(index, CurLanguageID);
+}
+
+void GameManager::InitText(Text* text, std::string_view index) const {
+    if (!text) return;
+    if (defaultFont) text->SetFont(defaultFont);
+    text->SetText(GetLanguage(index));
+}
+
+void GameManager::InitImage(Image* image, std::string_view index) const {
+    const ImageController& images = imageCtrl ? *imageCtrl : ImageController::Instance();
+    images.InitImage(image, index, CurLanguageID);
 }
 
 void GameManager::Update() {

@@ -13,14 +13,26 @@
 #include "core/ITrack.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
+#include "platform/data/AssetRef.h"
+#include "platform/data/Resources.h"
 
 class AudioController;
 class CameraController;
+class ImageController;
+class LanguageController;
 class PlayerController;
 
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
 class GameManager : public engine::Component {
+    RUNNER_FIELDS(defaultFont);
+
   public:
     // The live manager of the current engine context, or null before the login scene.
     static GameManager* Instance();
@@ -40,13 +52,22 @@ class GameManager : public engine::Component {
     int curEquipID = 0;
     int index = 0;  // counter of debugging screenshots
 
+    // The font put on every text filled through InitText; set in the scene data
+    // (unset: texts keep the interface's default font).
+    engine::AssetRef<engine::FontFile> defaultFont;
+
     // --- controllers, taken at start-up in their fixed order ---
+    LanguageController* languageCtrl = nullptr;
+    ImageController* imageCtrl = nullptr;
     CameraController* cameraCtrl = nullptr;
     AudioController* audioCtrl = nullptr;
 
     // The current mode's track and character; set when their scene has loaded.
+    // Both outlive the scene that holds their targets: the track clears its own
+    // entry as it is destroyed, the character is a Ref and reads as null once its
+    // scene is gone.
     ITrack* patternCtrl = nullptr;
-    PlayerController* playerCtrl = nullptr;
+    engine::Ref<PlayerController> playerCtrl;
 
     LanguageID CurLanguageID = LanguageID::English;
     float LoadingPercent = 0.0f;
@@ -78,6 +99,15 @@ class GameManager : public engine::Component {
 
     // Chinese for any Chinese system language, English otherwise (not stored).
     LanguageID CheckLanguage() const;
+
+    // --- texts and pictures in the current language ---
+    // The text of a text key ("Text_00017"); the key itself when the table lacks it.
+    std::string GetLanguage(std::string_view index) const;
+    // Gives the text element the default font and the text of the key.
+    void InitText(engine::Text* text, std::string_view index) const;
+    // Puts the picture of an image key on an interface image (with its button's companions).
+    void InitImage(engine::Image* image, std::string_view index) const;
+    const engine::AssetRef<engine::FontFile>& GetFont() const { return defaultFont; }
 
     // --- scene changes: load asynchronously, then run the scene's completion step ---
     void GoToPlayground(bool isLogin);

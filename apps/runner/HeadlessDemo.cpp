@@ -40,7 +40,7 @@ HeadlessDemo::~HeadlessDemo() {
 
 void HeadlessDemo::EndFrame() {
     GameManager* gm = GameManager::Instance();
-    PlayerController* runner = gm ? gm->playerCtrl : nullptr;
+    PlayerController* runner = gm ? gm->playerCtrl.Get() : nullptr;
     PatternController* track = PatternController::Instance();
     if (!gm || !runner || !gm->isPlaying) return;
     const int64_t frame = engine_.GetTime().frameCount;
@@ -129,7 +129,7 @@ void HeadlessDemo::EndFrame() {
 
 void HeadlessDemo::Finish() {
     GameManager* gm = GameManager::Instance();
-    PlayerController* runner = gm ? gm->playerCtrl : nullptr;
+    PlayerController* runner = gm ? gm->playerCtrl.Get() : nullptr;
     PatternController* track = PatternController::Instance();
     if (!started_ || !runner) {
         out_ << "demo: no run was played\n";

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/RegisterEngineComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/Instantiate.h"
-#include "platform/data/RegisterEngineComponents.h"
 #include "platform/data/SceneFile.h"
 #include "platform/data/Template.h"
 #include "platform/data/TemplateWriter.h"

@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/PlayerPrefs.h"
 
 extern char** environ;
 
@@ -77,12 +78,15 @@ std::string Application::DefaultDataPath() {
 }
 
 const std::string& Application::DataPath() {
-    if (S().dataPath.empty()) S().dataPath = DefaultDataPath();
+    if (S().dataPath.empty()) SetDataPath(DefaultDataPath());
     return S().dataPath;
 }
 
+// The settings store lives in the data folder: it is given the folder here
+// rather than asking for it, since the store sits below the application.
 void Application::SetDataPath(std::string path) {
     S().dataPath = std::move(path);
+    PlayerPrefs::SetFolder(S().dataPath);
 }
 
 float Application::TimeScale() {

@@ -1,5 +1,7 @@
 #include "platform/app/Window.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -45,9 +47,20 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    glm::ivec2 size(config.width > 0 ? config.width : 720, config.height > 0 ? config.height : 1280);
+    SDL_Rect usable{};
+    if (config.fitToDisplay && !config.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        usable.w > 0 && usable.h > 0) {
+        // The title bar is not part of the usable area the window's size is set
+        // in; 40 pixels covers the common desktops.
+        const glm::ivec2 fitted = FitSize(size, {usable.w, usable.h}, 40);
+        if (fitted != size)
+            Log::Info("Window {}x{} does not fit the display's {}x{}: opened at {}x{}", size.x, size.y,
+                      usable.w, usable.h, fitted.x, fitted.y);
+        size = fitted;
+    }
     w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  config.width > 0 ? config.width : 720,
-                                  config.height > 0 ? config.height : 1280, flags);
+                                  size.x, size.y, flags);
     if (!w->window_) {
         error = std::string("SDL window: ") + SDL_GetError();
         return nullptr;
@@ -71,9 +84,17 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     if (SDL_GL_SetSwapInterval(0) != 0) Log::Debug("Swap interval unchanged: {}", SDL_GetError());
     w->contextDescription_ = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
                              " | " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const glm::ivec2 size = w->DrawableSize();
-    Log::Info("Window {}x{} ({}, {})", size.x, size.y, w->driver_, w->contextDescription_);
+    const glm::ivec2 drawable = w->DrawableSize();
+    Log::Info("Window {}x{} ({}, {})", drawable.x, drawable.y, w->driver_, w->contextDescription_);
     return w;
+}
+
+glm::ivec2 Window::FitSize(glm::ivec2 size, glm::ivec2 usable, int titleBar) {
+    const int maxW = std::max(1, usable.x);
+    const int maxH = std::max(1, usable.y - titleBar);
+    if (size.x <= maxW && size.y <= maxH) return size;
+    const double scale = std::min(static_cast<double>(maxW) / size.x, static_cast<double>(maxH) / size.y);
+    return {std::max(1, static_cast<int>(size.x * scale)), std::max(1, static_cast<int>(size.y * scale))};
 }
 
 Window::~Window() {

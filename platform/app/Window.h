@@ -20,6 +20,10 @@ struct WindowConfig {
     bool resizable = true;
     bool fullscreen = false;
     bool hidden = false;
+    // Shrinks the size, keeping its aspect, to fit the display's usable area (the
+    // screen less task bars, with room for the title bar), so that a portrait
+    // window is never taller than the screen. Off for windows of an exact size.
+    bool fitToDisplay = true;
     // An SDL video driver to use ("offscreen", "x11", ...); empty: SDL's choice,
     // which honours SDL_VIDEODRIVER.
     std::string videoDriver;
@@ -27,6 +31,10 @@ struct WindowConfig {
 
 class Window {
   public:
+    // The largest size of width:height that fits `usable` less `titleBar` pixels
+    // of height; the size itself when it fits already. Never below 1x1.
+    static glm::ivec2 FitSize(glm::ivec2 size, glm::ivec2 usable, int titleBar);
+
     // Null with `error` set when SDL, the window or the context cannot be made.
     static std::unique_ptr<Window> Create(const WindowConfig& config, std::string& error);
     Window(const Window&) = delete;

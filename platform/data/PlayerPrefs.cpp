@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/data/SettingsStore.h"
 
 namespace engine {
@@ -11,14 +11,37 @@ namespace engine {
 namespace {
 // Holds the engine context's store; created on first use, closed with the engine.
 struct PrefsHolder {
+    std::filesystem::path folder;
     std::unique_ptr<SettingsStore> store;
 };
+
+PrefsHolder& Holder() {
+    return Engine::Current().Singleton<PrefsHolder>();
+}
 }  // namespace
 
 SettingsStore& PlayerPrefs::Store() {
-    auto& h = Engine::Current().Singleton<PrefsHolder>();
-    if (!h.store) h.store = std::make_unique<SettingsStore>(Application::DataPath());
+    auto& h = Holder();
+    if (!h.store) {
+        if (h.folder.empty()) {
+            Log::Warning("settings used before their folder was given; they are kept for this run only");
+            h.store = std::make_unique<SettingsStore>();
+        } else {
+            h.store = std::make_unique<SettingsStore>(h.folder);
+        }
+    }
     return *h.store;
+}
+
+void PlayerPrefs::SetFolder(const std::filesystem::path& folder) {
+    auto& h = Holder();
+    if (h.folder == folder) return;
+    h.folder = folder;
+    h.store.reset();
+}
+
+const std::filesystem::path& PlayerPrefs::Folder() {
+    return Holder().folder;
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int fallback) {

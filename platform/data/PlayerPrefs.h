@@ -1,7 +1,11 @@
 #pragma once
-// PlayerPrefs: static access to the current engine's settings store, opened on
-// the application's data folder the first time it is used. Game code reads and
-// writes its keys through this, as the Parts of the game describe them.
+// PlayerPrefs: static access to the current engine's settings store. The host
+// gives it its folder (SetFolder; the application does so with its data folder);
+// the store opens there the first time it is used. Game code reads and writes its
+// keys through this. Used before any folder was given, it keeps its values in
+// memory for this run only (and says so in the log), so nothing is written to a
+// folder nobody chose.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,6 +26,11 @@ class PlayerPrefs {
     static bool DeleteAll();
     // The store itself (opened on first use).
     static SettingsStore& Store();
+
+    // The folder of the store. Giving another folder closes an open store; the
+    // next use opens the one in the new folder.
+    static void SetFolder(const std::filesystem::path& folder);
+    static const std::filesystem::path& Folder();
 };
 
 }  // namespace engine

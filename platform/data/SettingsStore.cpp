@@ -59,6 +59,8 @@ SettingsStore::SettingsStore(const std::filesystem::path& folder)
     Log::Debug("settings store {} opened with {} keys", path_.string(), values_.size());
 }
 
+SettingsStore::SettingsStore() = default;
+
 SettingsStore::~SettingsStore() {
     CloseFile();
 }

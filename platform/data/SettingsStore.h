@@ -42,6 +42,8 @@ class SettingsStore {
 
     // Opens (creating when needed) the store in folder.
     explicit SettingsStore(const std::filesystem::path& folder);
+    // A store with no file: values are kept in memory for this run only.
+    SettingsStore();
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;

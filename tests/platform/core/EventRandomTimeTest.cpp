@@ -2,7 +2,10 @@
 // reproducibility; the clock's clamping and scaling.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <new>
 #include <set>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
@@ -149,4 +152,34 @@ TEST(AllocationCounterTest, CountsTheAllocationsMadeWhileItIsOpen) {
     }
     delete before;
     EXPECT_EQ(n, 2u);  // the vector object and its buffer
+}
+
+// Every form of new is counted, and every form of delete takes back what its new
+// gave (under the sanitizers a mismatched pair is reported as an error).
+TEST(AllocationCounterTest, CountsNothrowAndAlignedFormsAndFreesThemInKind) {
+    struct alignas(256) Wide {
+        char bytes[300];
+    };
+    size_t n = 0;
+    {
+        test::AllocationCounter counter;
+        int* a = new (std::nothrow) int(3);
+        int* b = new (std::nothrow) int[7];
+        Wide* c = new Wide;
+        Wide* d = new Wide[2];
+        Wide* e = new (std::nothrow) Wide;
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(c) % 256, 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(d) % 256, 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(e) % 256, 0u);
+        n = counter.Count();
+        delete a;
+        delete[] b;
+        delete c;
+        delete[] d;
+        ::operator delete (e, std::align_val_t{alignof(Wide)}, std::nothrow);
+    }
+    EXPECT_EQ(n, 5u);
 }

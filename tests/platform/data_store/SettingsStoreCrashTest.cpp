@@ -24,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-#include "tests/platform/data_store/TempFolder.h"
+#include "tests/harness/TempFolder.h"
 
 extern char** environ;
 
@@ -228,7 +228,7 @@ bool ReadAcks(int fd, std::vector<uint64_t>& acks, int timeoutMs) {
 }
 
 TEST(SettingsStoreCrash, EveryAcknowledgedWriteSurvivesKill9AndNothingIsTorn) {
-    settings_test::TempFolder folder;
+    engine::test::TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     const uint64_t seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));

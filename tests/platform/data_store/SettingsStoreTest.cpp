@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "tests/platform/data_store/TempFolder.h"
+#include "tests/harness/TempFolder.h"
 
 namespace {
 
 using engine::SettingsStore;
-using settings_test::TempFolder;
+using engine::test::TempFolder;
 
 class SettingsStoreTest : public ::testing::Test {
   protected:

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/data/AssetCheck.h"
+#include "platform/app/AssetCheck.h"
 #include "tests/platform/data_templates/TestComponents.h"
 
 using namespace engine;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
+#include "platform/app/RegisterEngineComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/data/Instantiate.h"
-#include "platform/data/RegisterEngineComponents.h"
 #include "platform/data/TemplateWriter.h"
 #include "platform/physics/BoxCollider.h"
 #include "tests/platform/data_templates/TestComponents.h"

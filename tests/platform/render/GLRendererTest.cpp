@@ -11,11 +11,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/app/Window.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleBatch.h"
 #include "tests/harness/AllocationCounter.h"
+#include "tests/harness/OffscreenGLWindow.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -45,23 +45,11 @@ CameraView Camera(glm::vec3 pos = {0, 0, -5}, float pitchDegrees = 0.0f) {
 
 class GLRendererTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keep a DISPLAY-less machine working
-        WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.hidden = true;
-        config.resizable = false;
-        window_ = Window::Create(config, error_);
-        if (window_) renderer_ = GLRenderer::Create(error_);
-    }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-    }
+    static void SetUpTestSuite() { gl_ = std::make_unique<test::OffscreenGLWindow>(kWidth, kHeight); }
+    static void TearDownTestSuite() { gl_.reset(); }
     void SetUp() override {
-        if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 here: " << error_;
-        r = renderer_.get();
+        if (!gl_->Ready()) GTEST_SKIP() << "no OpenGL 3.3 here: " << gl_->Error();
+        r = gl_->Renderer();
         r->SetEnvironment(RenderEnvironment{});
         r->Globals().Clear();
     }
@@ -91,16 +79,12 @@ class GLRendererTest : public ::testing::Test {
         return std::abs(p.r - 51) <= 1 && std::abs(p.g - 102) <= 1 && std::abs(p.b - 153) <= 1;
     }
 
-    static std::unique_ptr<Window> window_;
-    static std::unique_ptr<GLRenderer> renderer_;
-    static std::string error_;
+    static std::unique_ptr<test::OffscreenGLWindow> gl_;
     GLRenderer* r = nullptr;
     DrawList list;
 };
 
-std::unique_ptr<Window> GLRendererTest::window_;
-std::unique_ptr<GLRenderer> GLRendererTest::renderer_;
-std::string GLRendererTest::error_;
+std::unique_ptr<test::OffscreenGLWindow> GLRendererTest::gl_;
 
 constexpr int kCx = kWidth / 2, kCy = kHeight / 2;
 

@@ -21,6 +21,7 @@ TEST_F(WindowTest, OpensPortraitWithACoreContextAndClosesCleanly) {
         std::string error;
         WindowConfig config;
         config.hidden = true;
+        config.fitToDisplay = false;
         auto window = Window::Create(config, error);
         if (!window) GTEST_SKIP() << "no window here: " << error;
         EXPECT_EQ(window->DrawableSize(), glm::ivec2(720, 1280));
@@ -47,6 +48,25 @@ TEST_F(WindowTest, UnknownVideoDriverIsAnErrorText) {
     config.videoDriver = "no-such-driver";
     EXPECT_EQ(Window::Create(config, error), nullptr);
     EXPECT_NE(error.find("SDL video"), std::string::npos) << error;
+}
+
+// The first window must fit the screen it opens on: a 720x1280 portrait window
+// is taller than a 1080-line display once the title bar and task bar are counted.
+TEST(WindowFitTest, ShrinksToTheUsableAreaKeepingTheAspect) {
+    struct Case {
+        glm::ivec2 size, usable;
+        glm::ivec2 want;
+    };
+    const Case cases[] = {
+        {{720, 1280}, {1920, 1040}, {562, 1000}},  // 1080p with a task bar: height decides
+        {{720, 1280}, {2560, 1400}, {720, 1280}},  // fits: unchanged
+        {{720, 1280}, {600, 2000}, {600, 1066}},   // narrow and tall: width decides
+        {{720, 1280}, {0, 0}, {1, 1}},             // nonsense from the driver: still a window
+    };
+    for (const Case& c : cases) {
+        const glm::ivec2 got = Window::FitSize(c.size, c.usable, 40);
+        EXPECT_EQ(got, c.want) << c.usable.x << "x" << c.usable.y;
+    }
 }
 
 TEST(GLRendererCreateTest, WithoutACurrentContextIsAnErrorText) {

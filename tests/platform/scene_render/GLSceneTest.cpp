@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Window.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "tests/harness/OffscreenGLWindow.h"
 #include "tests/platform/scene_render/SceneFixture.h"
 
 using namespace engine;
@@ -27,34 +27,22 @@ using Rgb = glm::ivec3;
 
 class GLSceneTest : public SceneFixture {
   protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.hidden = true;
-        config.resizable = false;
-        window_ = Window::Create(config, error_);
-        if (window_) renderer_ = GLRenderer::Create(error_);
-    }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-    }
+    static void SetUpTestSuite() { gl_ = std::make_unique<test::OffscreenGLWindow>(kWidth, kHeight); }
+    static void TearDownTestSuite() { gl_.reset(); }
     void SetUp() override {
-        if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 here: " << error_;
-        Render().SetRenderer(renderer_.get());
+        if (!gl_->Ready()) GTEST_SKIP() << "no OpenGL 3.3 here: " << gl_->Error();
+        Render().SetRenderer(gl_->Renderer());
         Render().SetTargetSize(kWidth, kHeight);
         LoadRenderTest();
     }
     void TearDown() override {
-        if (renderer_) Render().SetRenderer(nullptr);
+        if (gl_->Ready()) Render().SetRenderer(nullptr);
     }
 
     // Runs a frame and reads it back (rows bottom-up).
     void Draw() {
         Frames();
-        ASSERT_TRUE(renderer_->ReadPixels(0, 0, kWidth, kHeight, pixels_));
+        ASSERT_TRUE(gl_->Renderer()->ReadPixels(0, 0, kWidth, kHeight, pixels_));
     }
     Rgb At(int x, int y) const {
         const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
@@ -70,15 +58,11 @@ class GLSceneTest : public SceneFixture {
         return At(p.x, p.y);
     }
 
-    static std::unique_ptr<Window> window_;
-    static std::unique_ptr<GLRenderer> renderer_;
-    static std::string error_;
+    static std::unique_ptr<test::OffscreenGLWindow> gl_;
     std::vector<uint8_t> pixels_;
 };
 
-std::unique_ptr<Window> GLSceneTest::window_;
-std::unique_ptr<GLRenderer> GLSceneTest::renderer_;
-std::string GLSceneTest::error_;
+std::unique_ptr<test::OffscreenGLWindow> GLSceneTest::gl_;
 
 // The colour families of the scene's primitives, robust to lighting and fog.
 enum class Hue { Red, Green, Blue, Yellow, Magenta };

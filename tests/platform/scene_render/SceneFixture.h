@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/RegisterEngineComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/data/RegisterEngineComponents.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneFile.h"
 #include "platform/render/Camera.h"

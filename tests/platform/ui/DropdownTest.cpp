@@ -1,7 +1,7 @@
 // The dropdown: a generated list and one copied from a template, choosing an
 // item by tapping it, and closing by a tap outside.
+#include "platform/app/RegisterEngineComponents.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/data/RegisterEngineComponents.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"

@@ -5,10 +5,10 @@
 #include <spdlog/spdlog.h>
 #include <filesystem>
 
+#include "platform/app/RegisterEngineComponents.h"
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/Instantiate.h"
-#include "platform/data/RegisterEngineComponents.h"
 #include "platform/data/Resources.h"
 #include "platform/data/Template.h"
 #include "platform/data/TemplateWriter.h"

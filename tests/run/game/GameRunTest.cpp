@@ -3,52 +3,29 @@
 // same seed plays the same run.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/GameBoot.h"
 #include "core/GameManager.h"
-#include "core/GameSetup.h"
-#include "platform/anim/AnimationSettings.h"
-#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/data/Resources.h"
 #include "platform/input/InputSystem.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
+#include "tests/harness/BootedGame.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 30.0;
-
 class GameRun {
   public:
-    explicit GameRun(uint64_t seed) : engine(EngineConfig{.seed = seed, .headless = true}) {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("game_run_" + std::to_string(seed) + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        Application::SetDataPath(dataDir.string());
-        Resources::Instance().SetRoot(std::string(RUNNER_SOURCE_DIR) + "/assets");
-        SetupGame(engine);
-        AnimationSettings::Current().samplePoses = false;
-        GameBoot::SetStartRun(true);
-        engine.Scenes().LoadSceneImmediate("SceneLogin");
+    explicit GameRun(uint64_t seed)
+        : game(test::BootedGame::Options{.seed = seed}), engine(game.GetEngine()) {
+        game.Start();
     }
-    ~GameRun() { std::filesystem::remove_all(dataDir); }
 
-    // Frames until the run has started (the run scene loaded and reset).
-    bool UntilRunning(int maxFrames = 300) {
-        for (int i = 0; i < maxFrames; ++i) {
-            engine.RunFrame(kFrame);
-            GameManager* gm = GameManager::Instance();
-            if (gm && gm->isPlaying && gm->playerCtrl) return true;
-        }
-        return false;
-    }
+    bool UntilRunning() { return game.UntilRunning(); }
 
     // A swipe every 1.5 s, cycling through lane changes, a jump and a roll.
     void Play(int frames, std::vector<std::string>* trace) {
@@ -60,9 +37,9 @@ class GameRun {
                                                    from + kDeltas[(i / 45) % 6], 4,
                                                    InputSystem::Pointer::Finger);
             }
-            engine.RunFrame(kFrame);
+            engine.RunFrame(test::BootedGame::kFrame);
             if (trace && i % 30 == 0) {
-                PlayerController* p = GameManager::Instance()->playerCtrl;
+                PlayerController* p = GameManager::Instance()->playerCtrl.Get();
                 glm::vec3 pos = p->GetNode()->Position();
                 trace->push_back(std::to_string(i) + " " + std::to_string(pos.x) + " " +
                                  std::to_string(pos.y) + " " + std::to_string(pos.z) + " " +
@@ -72,8 +49,8 @@ class GameRun {
         }
     }
 
-    std::filesystem::path dataDir;
-    Engine engine;
+    test::BootedGame game;
+    Engine& engine;
 };
 
 TEST(GameRunTest, MinutesOfPlayCreateAndDestroyNoNode) {
@@ -86,7 +63,7 @@ TEST(GameRunTest, MinutesOfPlayCreateAndDestroyNoNode) {
 
     run.Play(3 * 60 * 30, nullptr);  // three minutes
 
-    PlayerController* runner = GameManager::Instance()->playerCtrl;
+    PlayerController* runner = GameManager::Instance()->playerCtrl.Get();
     EXPECT_EQ(run.engine.NodesCreated(), created);
     EXPECT_EQ(run.engine.NodesDestroyed(), destroyed);
     EXPECT_GT(runner->GetNode()->Position().z, zBefore + 8.0f * 170.0f);  // it ran at speed 8 the whole time

@@ -19,6 +19,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/app/Application.h"
+#include "platform/app/RegisterEngineComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudio.h"
 #include "platform/core/Engine.h"
@@ -26,7 +27,6 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/data/RegisterEngineComponents.h"
 #include "platform/data/Resources.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -38,6 +38,7 @@
 #include "run/runner/InvincibleEffect.h"
 #include "run/runner/PlayerController.h"
 #include "run/runner/RegisterPlayerBehaviours.h"
+#include "tests/harness/TempFolder.h"
 
 namespace runner_test {
 
@@ -64,23 +65,6 @@ struct RecordingTrack : ITrack {
             n += c == call;
         return n;
     }
-};
-
-// A temporary data folder for the settings store the sound switches live in.
-class TempData {
-  public:
-    TempData() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "runner-player-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempData() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
 };
 
 inline std::filesystem::path AssetsDir() {
@@ -110,7 +94,7 @@ class RunnerTest : public ::testing::Test {
     virtual const char* SceneName() const { return "SceneParkour"; }
 
     void SetUp() override {
-        engine::Application::SetDataPath(data.Path());
+        engine::Application::SetDataPath(data.Path().string());
         PrepareEngine(engine);
         engine.Scenes().LoadSceneImmediate(SceneName());
 
@@ -217,7 +201,7 @@ class RunnerTest : public ::testing::Test {
     }
     int Param(std::string_view name) const { return animator->GetInteger(name); }
 
-    TempData data;
+    engine::test::TempFolder data{"player"};
     engine::Engine engine;
     RecordingTrack track;
     GameManager* gm = nullptr;

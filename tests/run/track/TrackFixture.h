@@ -15,14 +15,15 @@
 #include "core/GameManager.h"
 #include "core/RegisterGameComponents.h"
 #include "platform/app/Application.h"
+#include "platform/app/RegisterEngineComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/Instantiate.h"
-#include "platform/data/RegisterEngineComponents.h"
 #include "platform/data/Resources.h"
 #include "run/track/PatternController.h"
+#include "tests/harness/TempFolder.h"
 
 namespace track_test {
 
@@ -55,24 +56,6 @@ class ForwardRunner : public engine::Component {
         p.z += speed * engine::Time::DeltaTime();
         GetNode()->SetPosition(p);
     }
-};
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "runner-track-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 inline void RegisterComponents() {
@@ -182,7 +165,7 @@ class TrackFixture : public ::testing::Test {
         return {shown, onFloor};
     }
 
-    TempFolder data;
+    engine::test::TempFolder data{"track"};
     engine::Engine engine;
     GameManager* manager = nullptr;
     Node* player = nullptr;

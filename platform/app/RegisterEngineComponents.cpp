@@ -1,4 +1,4 @@
-#include "platform/data/RegisterEngineComponents.h"
+#include "platform/app/RegisterEngineComponents.h"
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"

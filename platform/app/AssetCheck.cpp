@@ -1,4 +1,4 @@
-#include "platform/data/AssetCheck.h"
+#include "platform/app/AssetCheck.h"
 
 #include <algorithm>
 #include <fstream>
@@ -13,7 +13,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/Csv.h"
 #include "platform/data/FieldValue.h"
-#include "platform/data/RegisterEngineComponents.h"
+#include "platform/app/RegisterEngineComponents.h"
 #include "platform/data/SceneFile.h"
 
 namespace engine {
