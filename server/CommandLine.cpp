@@ -74,8 +74,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, ServerC
     app.add_option("--body-timeout", config.bodyTimeout,
                    "Seconds a client has for a whole request body, and to take a whole reply")
         ->capture_default_str();
-    app.add_option("--idle-timeout", config.idleTimeout,
-                   "Seconds an idle keep-alive connection stays open")
+    app.add_option("--idle-timeout", config.idleTimeout, "Seconds an idle keep-alive connection stays open")
         ->capture_default_str();
     app.add_option("--max-connections", config.maxConnections,
                    "Open connections at most; when full, the longest idle one is closed for a new one")

@@ -118,7 +118,8 @@ bool EventLoop::Evict(std::uint64_t id) {
     {
         std::lock_guard lock(idleMutex_);
         auto it = idle_.begin();
-        while (it != idle_.end() && it->id != id) ++it;
+        while (it != idle_.end() && it->id != id)
+            ++it;
         if (it == idle_.end() || it->evicting) return false;
         it->evicting = true;
     }
@@ -161,7 +162,8 @@ void EventLoop::Run() {
             for (auto& [id, connection] : connections_) {
                 if (connection->phase != HttpConnection::Phase::Working) rest.push_back(connection.get());
             }
-            for (HttpConnection* connection : rest) Close(*connection);
+            for (HttpConnection* connection : rest)
+                Close(*connection);
             break;
         }
     }
@@ -204,13 +206,15 @@ void EventLoop::DrainPosted() {
                     std::vector<HttpConnection*> waiting;
                     for (auto& [id, connection] : connections_) {
                         const auto phase = connection->phase;
-                        if (phase != HttpConnection::Phase::Working && phase != HttpConnection::Phase::Writing) {
+                        if (phase != HttpConnection::Phase::Working &&
+                            phase != HttpConnection::Phase::Writing) {
                             waiting.push_back(connection.get());
                         } else {
                             connection->closeAfterWrite = true;
                         }
                     }
-                    for (HttpConnection* connection : waiting) Close(*connection);
+                    for (HttpConnection* connection : waiting)
+                        Close(*connection);
                 }
                 break;
         }
@@ -222,8 +226,8 @@ void EventLoop::Accept() {
     while (listen_ >= 0) {
         sockaddr_storage address{};
         socklen_t length = sizeof address;
-        const int fd = ::accept4(listen_, reinterpret_cast<sockaddr*>(&address), &length,
-                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd =
+            ::accept4(listen_, reinterpret_cast<sockaddr*>(&address), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             if ((errno == EMFILE || errno == ENFILE) && spare_ >= 0) {
@@ -435,10 +439,12 @@ void EventLoop::Dispatch(HttpConnection& connection) {
                             request = std::move(request)]() mutable {
         const HttpResponse response = front.handler().Serve(request);
         const bool keepAlive = request.WantsKeepAlive() && !response.close && !front.Stopping();
-        std::string bytes = response.Serialize(request.method == "HEAD", keepAlive, request.minorVersion == 0);
+        std::string bytes =
+            response.Serialize(request.method == "HEAD", keepAlive, request.minorVersion == 0);
         std::size_t sent = 0;
         while (sent < bytes.size()) {
-            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            const ssize_t n =
+                ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;  // full, or broken: the loop finds out
             sent += static_cast<std::size_t>(n);
@@ -558,7 +564,8 @@ void EventLoop::Sweep(Clock::time_point now) {
     using Phase = HttpConnection::Phase;
     std::vector<HttpConnection*> expired;
     for (auto& [id, connection] : connections_) {
-        if (connection->phase != Phase::Working && now >= connection->deadline) expired.push_back(connection.get());
+        if (connection->phase != Phase::Working && now >= connection->deadline)
+            expired.push_back(connection.get());
     }
     HttpFront::Counters& counters = front_.counters();
     for (HttpConnection* connection : expired) {

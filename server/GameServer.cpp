@@ -239,7 +239,8 @@ HttpResponse GameServer::Answer(HttpRequest& req, const ServiceReply& reply) con
     return response;
 }
 
-HttpResponse GameServer::Refuse(HttpRequest& req, int status, std::string message, bool closeConnection) const {
+HttpResponse GameServer::Refuse(HttpRequest& req, int status, std::string message,
+                                bool closeConnection) const {
     HttpResponse response = Answer(req, ServiceReply::Error(status, status, std::move(message)));
     response.close = closeConnection;
     return response;
@@ -270,7 +271,7 @@ std::string GameServer::RenderMetrics() {
     out += "# HELP runner_connections_closed_total Connections the server closed, by reason.\n";
     out += "# TYPE runner_connections_closed_total counter\n";
     const std::pair<const char*, const std::atomic<std::uint64_t>*> reasons[] = {
-        {"refused", &c.refused},          {"evicted", &c.evicted},
+        {"refused", &c.refused},           {"evicted", &c.evicted},
         {"idle_timeout", &c.idleTimeouts}, {"head_timeout", &c.headTimeouts},
         {"body_timeout", &c.bodyTimeouts}, {"write_timeout", &c.writeTimeouts}};
     for (const auto& [reason, counter] : reasons) {

@@ -55,7 +55,8 @@ ServiceReply GameService::Version(const FormData& form) const {
     const auto version = VersionText::ParseLeading(*ver);
     if (!version) {
         std::string shown;
-        for (const char c : ver->substr(0, 40)) shown.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+        for (const char c : ver->substr(0, 40))
+            shown.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
         spdlog::info("[{}] version text \"{}\" starts with no number; let in", RequestContext::Id(), shown);
         return ServiceReply::Envelope(ErrorCode::kOk, "");
     }

@@ -40,12 +40,12 @@ struct HttpConnection {
     std::string in;   // read, not yet parsed
     std::string out;  // to send
     std::size_t outSent = 0;
-    bool readable = false;          // the socket may hold unread bytes
-    bool closeAfterWrite = false;   // end the connection once `out` is sent
+    bool readable = false;                // the socket may hold unread bytes
+    bool closeAfterWrite = false;         // end the connection once `out` is sent
     std::optional<HttpResponse> refusal;  // sent once the dropped body is read
-    bool advancing = false;         // EventLoop::Advance is parsing it
-    bool idleListed = false;        // in its loop's list of idle connections
-    std::uint32_t requests = 0;     // served on this connection
+    bool advancing = false;               // EventLoop::Advance is parsing it
+    bool idleListed = false;              // in its loop's list of idle connections
+    std::uint32_t requests = 0;           // served on this connection
 };
 
 }  // namespace runner::server

@@ -17,7 +17,8 @@ namespace runner::server {
 HttpFront::HttpFront(Settings settings, HttpHandler& handler)
     : settings_(std::move(settings)), handler_(handler) {
     const std::size_t loops = std::max<std::size_t>(1, settings_.ioThreads);
-    for (std::size_t i = 0; i < loops; ++i) loops_.push_back(std::make_unique<EventLoop>(*this, i));
+    for (std::size_t i = 0; i < loops; ++i)
+        loops_.push_back(std::make_unique<EventLoop>(*this, i));
 }
 
 HttpFront::~HttpFront() {
@@ -44,7 +45,8 @@ int HttpFront::Bind() {
     // a port in use.
     const int yes = 1;
     if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    const bool ok = fd >= 0 && ::bind(fd, found->ai_addr, found->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0;
+    const bool ok =
+        fd >= 0 && ::bind(fd, found->ai_addr, found->ai_addrlen) == 0 && ::listen(fd, SOMAXCONN) == 0;
     const int error = errno;
     ::freeaddrinfo(found);
     if (!ok) {
@@ -69,16 +71,19 @@ void HttpFront::Run() {
         running_ = true;
     }
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < loops_.size(); ++i) threads.emplace_back([this, i] { loops_[i]->Run(); });
+    for (std::size_t i = 1; i < loops_.size(); ++i)
+        threads.emplace_back([this, i] { loops_[i]->Run(); });
     loops_[0]->Run();
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
     running_ = false;
 }
 
 void HttpFront::Stop() {
     std::lock_guard lock(stopMutex_);
     if (stopping_.exchange(true)) return;
-    for (auto& loop : loops_) loop->PostStop();
+    for (auto& loop : loops_)
+        loop->PostStop();
 }
 
 EventLoop& HttpFront::NextLoop() {

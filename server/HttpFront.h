@@ -51,8 +51,8 @@ class HttpFront {
     // Connection events, for the metrics.
     struct Counters {
         std::atomic<std::uint64_t> open{0};
-        std::atomic<std::uint64_t> refused{0};      // at a cap with nothing idle to close
-        std::atomic<std::uint64_t> evicted{0};      // idle ones closed to make room
+        std::atomic<std::uint64_t> refused{0};  // at a cap with nothing idle to close
+        std::atomic<std::uint64_t> evicted{0};  // idle ones closed to make room
         std::atomic<std::uint64_t> idleTimeouts{0};
         std::atomic<std::uint64_t> headTimeouts{0};
         std::atomic<std::uint64_t> bodyTimeouts{0};

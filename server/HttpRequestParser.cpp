@@ -27,8 +27,10 @@ bool IsControl(char c) {
 }
 
 std::string_view TrimWhitespace(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -70,7 +72,8 @@ HttpRequestParser::Status HttpRequestParser::Parse(std::string_view data, std::s
     if (!headStarted_) {
         // Blank lines before a request are allowed (some clients end a body with
         // an extra CRLF).
-        while (data.size() - consumed >= 2 && data.substr(consumed, 2) == kCrlf) consumed += 2;
+        while (data.size() - consumed >= 2 && data.substr(consumed, 2) == kCrlf)
+            consumed += 2;
         data.remove_prefix(consumed);
         if (data.empty() || data == "\r") return Status::NeedMore;
         headStarted_ = true;

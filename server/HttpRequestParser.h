@@ -61,7 +61,17 @@ class HttpRequestParser {
     void Reset();
 
   private:
-    enum class Phase { Head, HeadDone, LengthBody, ChunkSize, ChunkData, ChunkDataEnd, Trailers, Done, Failed };
+    enum class Phase {
+        Head,
+        HeadDone,
+        LengthBody,
+        ChunkSize,
+        ChunkData,
+        ChunkDataEnd,
+        Trailers,
+        Done,
+        Failed
+    };
 
     Status Fail(int status, std::string reason);
     bool ParseHead(std::string_view head);

@@ -29,8 +29,8 @@ struct ServerConfig {
     double rateLimit = 0;  // requests per second per client address; 0 is off
     double rateBurst = 0;  // 0: twice the rate
     std::vector<std::string> trustedProxies;
-    int threads = 128;   // workers for the requests that touch storage
-    int ioThreads = 0;   // event loops; 0: from the number of cores
+    int threads = 128;        // workers for the requests that touch storage
+    int ioThreads = 0;        // event loops; 0: from the number of cores
     double headTimeout = 10;  // seconds for a whole request head
     double bodyTimeout = 30;  // seconds for a whole request body (and for a reply to be taken)
     double idleTimeout = 5;   // seconds a keep-alive connection may wait for its next request

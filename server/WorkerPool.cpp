@@ -4,7 +4,8 @@ namespace runner::server {
 
 WorkerPool::WorkerPool(std::size_t threads) {
     threads_.reserve(threads);
-    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+    for (std::size_t i = 0; i < threads; ++i)
+        threads_.emplace_back([this] { Work(); });
 }
 
 WorkerPool::~WorkerPool() {

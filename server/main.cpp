@@ -3,8 +3,8 @@
 // the queued writes before it exits.
 
 #include <pthread.h>
-#include <sys/resource.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <spdlog/async.h>
 #include <spdlog/sinks/basic_file_sink.h>

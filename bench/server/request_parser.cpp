@@ -13,7 +13,8 @@ namespace {
 using runner::server::HttpRequestParser;
 
 std::string Save() {
-    const std::string body = "uid=k3v9x2m7q4w8&pwd=0123456789abcdef0123456789abcdef&data=" + std::string(1800, 'a');
+    const std::string body =
+        "uid=k3v9x2m7q4w8&pwd=0123456789abcdef0123456789abcdef&data=" + std::string(1800, 'a');
     return "POST /runner/save.php HTTP/1.1\r\nHost: game.example.com\r\nAccept: */*\r\n"
            "User-Agent: runner/1.3.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
            "Content-Length: " +
@@ -52,9 +53,15 @@ void Parse(benchmark::State& state, const std::string& bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
-void BM_ParseSave(benchmark::State& state) { Parse(state, Save()); }
-void BM_ParseLoad(benchmark::State& state) { Parse(state, Load()); }
-void BM_ParseNow(benchmark::State& state) { Parse(state, Now()); }
+void BM_ParseSave(benchmark::State& state) {
+    Parse(state, Save());
+}
+void BM_ParseLoad(benchmark::State& state) {
+    Parse(state, Load());
+}
+void BM_ParseNow(benchmark::State& state) {
+    Parse(state, Now());
+}
 
 BENCHMARK(BM_ParseSave)->Arg(1 << 20)->Arg(1460)->Arg(64);
 BENCHMARK(BM_ParseLoad)->Arg(1 << 20)->Arg(64);

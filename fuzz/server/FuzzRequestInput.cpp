@@ -86,7 +86,8 @@ std::string ParseConnection(std::string_view input, std::size_t piece) {
             Require(consumed <= buffer.size());
             buffer.erase(0, consumed);
             if (status == HttpRequestParser::Status::NeedMore) break;
-            if (status == HttpRequestParser::Status::Failed) return out + "failed " + std::to_string(parser.errorStatus());
+            if (status == HttpRequestParser::Status::Failed)
+                return out + "failed " + std::to_string(parser.errorStatus());
             if (status == HttpRequestParser::Status::BodyReady) {
                 const HttpRequest& request = parser.request();
                 Require(request.body.size() <= limits.maxBody);

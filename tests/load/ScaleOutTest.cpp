@@ -84,13 +84,16 @@ TEST(ScaleOut, ThreeProcessesKeepEachPlayersHighestCounterThroughAKill) {
             for (std::size_t i = next++; i < saves.size(); i = next++) {
                 if (i == saves.size() / 3 && !dead[kKilled].exchange(true)) servers[kKilled]->Signal(SIGKILL);
                 const Save& save = saves[i];
-                const auto fields = test::SaveFields(kSalt, uid(save.player), test::Record(save.counter, Gold(save.counter)));
+                const auto fields =
+                    test::SaveFields(kSalt, uid(save.player), test::Record(save.counter, Gold(save.counter)));
                 // Like the game behind a proxy: retried until acknowledged,
                 // on the next process when one does not answer.
                 bool acked = false;
                 for (int attempt = 0; attempt < 3 * kServers && !acked; ++attempt) {
-                    const int s = static_cast<int>((i + static_cast<std::size_t>(t) + static_cast<std::size_t>(attempt)) % kServers);
-                    const auto reply = test::ToReply(connections[static_cast<std::size_t>(s)]->Post("/runner/save.php", fields));
+                    const int s = static_cast<int>(
+                        (i + static_cast<std::size_t>(t) + static_cast<std::size_t>(attempt)) % kServers);
+                    const auto reply = test::ToReply(
+                        connections[static_cast<std::size_t>(s)]->Post("/runner/save.php", fields));
                     acked = reply.err == 0;
                     if (acked && s == kKilled) ++ackedByKilled;
                 }
@@ -98,7 +101,8 @@ TEST(ScaleOut, ThreeProcessesKeepEachPlayersHighestCounterThroughAKill) {
             }
         });
     }
-    for (auto& client : clients) client.join();
+    for (auto& client : clients)
+        client.join();
     EXPECT_EQ(unacknowledged.load(), 0);
     EXPECT_GT(ackedByKilled.load(), 0) << "the killed process served part of the storm";
     EXPECT_EQ(servers[kKilled]->Wait(), 128 + SIGKILL);
@@ -113,8 +117,8 @@ TEST(ScaleOut, ThreeProcessesKeepEachPlayersHighestCounterThroughAKill) {
         }
     }
     EXPECT_EQ(wrong, 0);
-    std::printf("%zu saves over %d processes, %d acknowledged by the killed one before the kill\n", saves.size(),
-                kServers, ackedByKilled.load());
+    std::printf("%zu saves over %d processes, %d acknowledged by the killed one before the kill\n",
+                saves.size(), kServers, ackedByKilled.load());
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ TEST(SlowClients, OrdinaryPlayersAreServedQuicklyBesideSlowAndIdleConnections) {
             Clock::time_point opened;
             std::size_t sent = 0;
         };
-        const std::string head = "GET /runner/now.php HTTP/1.1\r\nHost: x\r\nX-Trickle: " + std::string(4096, 'z');
+        const std::string head =
+            "GET /runner/now.php HTTP/1.1\r\nHost: x\r\nX-Trickle: " + std::string(4096, 'z');
         std::vector<Slow> clients(kSlow);
         while (running) {
             const auto tick = Clock::now();
@@ -130,7 +131,8 @@ TEST(SlowClients, OrdinaryPlayersAreServedQuicklyBesideSlowAndIdleConnections) {
             std::vector<double> mine;
             std::vector<std::string> failed;
             for (int i = 0; i < kEach; ++i) {
-                connections.push_back(std::make_unique<RawConnection>(port, Source(3, t * kEach + i).c_str()));
+                connections.push_back(
+                    std::make_unique<RawConnection>(port, Source(3, t * kEach + i).c_str()));
             }
             // Each player makes one request a second, spread over the second.
             for (int round = 0; Clock::now() < end; ++round) {
@@ -141,9 +143,10 @@ TEST(SlowClients, OrdinaryPlayersAreServedQuicklyBesideSlowAndIdleConnections) {
                     std::string request;
                     switch (round % 3) {
                         case 0:
-                            request = FormPost("/runner/save.php",
-                                               "uid=" + uid + "&pwd=" + SaveSignature::Expected(kSalt, uid) +
-                                                   "&data=" + test::UrlEncode(test::Record(++counters[static_cast<std::size_t>(i)])));
+                            request = FormPost(
+                                "/runner/save.php",
+                                "uid=" + uid + "&pwd=" + SaveSignature::Expected(kSalt, uid) + "&data=" +
+                                    test::UrlEncode(test::Record(++counters[static_cast<std::size_t>(i)])));
                             break;
                         case 1:
                             request = FormPost("/runner/load.php", "uid=" + uid);
@@ -169,7 +172,8 @@ TEST(SlowClients, OrdinaryPlayersAreServedQuicklyBesideSlowAndIdleConnections) {
             failures.insert(failures.end(), failed.begin(), failed.end());
         });
     }
-    for (auto& player : players) player.join();
+    for (auto& player : players)
+        player.join();
     running = false;
     slow.join();
     idle.join();
@@ -178,10 +182,11 @@ TEST(SlowClients, OrdinaryPlayersAreServedQuicklyBesideSlowAndIdleConnections) {
     std::sort(latenciesMs.begin(), latenciesMs.end());
     const double p50 = latenciesMs[latenciesMs.size() / 2];
     const double p99 = latenciesMs[latenciesMs.size() * 99 / 100];
-    std::printf("players: %zu requests, p50 %.2f ms, p99 %.2f ms, max %.2f ms; slow connections cut %d "
-                "(longest lived %ld ms); idle connections reopened %d\n",
-                latenciesMs.size(), p50, p99, latenciesMs.back(), slowCut.load(), slowLongestMs.load(),
-                idleReopened.load());
+    std::printf(
+        "players: %zu requests, p50 %.2f ms, p99 %.2f ms, max %.2f ms; slow connections cut %d "
+        "(longest lived %ld ms); idle connections reopened %d\n",
+        latenciesMs.size(), p50, p99, latenciesMs.back(), slowCut.load(), slowLongestMs.load(),
+        idleReopened.load());
     EXPECT_TRUE(failures.empty()) << failures.size() << " failed, the first: " << failures.front();
     // One request a second for each player over the storm, less the last round.
     EXPECT_GE(latenciesMs.size(), static_cast<std::size_t>(kPlayers * (kStorm / 1s - 1)));

@@ -57,8 +57,8 @@ TEST(WalSoak, TheLogStaysBoundedAndEveryAcknowledgedSaveReadsBack) {
             for (std::uint32_t counter = 1; Clock::now() < end; ++counter) {
                 for (int u = 0; u < kUsersPerClient && Clock::now() < end; ++u) {
                     const std::string uid = "soak" + std::to_string(c) + "u" + std::to_string(u);
-                    const auto reply = test::ToReply(
-                        client.Post("/runner/save.php", test::SaveFields(kSalt, uid, test::Record(counter, u))));
+                    const auto reply = test::ToReply(client.Post(
+                        "/runner/save.php", test::SaveFields(kSalt, uid, test::Record(counter, u))));
                     if (reply.err != 0) {
                         ++failures;
                         continue;
@@ -74,14 +74,16 @@ TEST(WalSoak, TheLogStaysBoundedAndEveryAcknowledgedSaveReadsBack) {
         largestWal = std::max(largestWal, FileSize(db + "-wal"));
         std::this_thread::sleep_for(100ms);
     }
-    for (auto& client : clients) client.join();
+    for (auto& client : clients)
+        client.join();
     const std::uintmax_t walAfter = FileSize(db + "-wal");
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(), 0);
-    std::printf("%llu saves in %llds (%.0f/s); largest log %.1f MB, after the storm %.1f MB, database %.1f MB\n",
-                static_cast<unsigned long long>(saves.load()), static_cast<long long>(kStorm / 1s),
-                static_cast<double>(saves.load()) / static_cast<double>(kStorm / 1s), largestWal / 1e6,
-                walAfter / 1e6, FileSize(db) / 1e6);
+    std::printf(
+        "%llu saves in %llds (%.0f/s); largest log %.1f MB, after the storm %.1f MB, database %.1f MB\n",
+        static_cast<unsigned long long>(saves.load()), static_cast<long long>(kStorm / 1s),
+        static_cast<double>(saves.load()) / static_cast<double>(kStorm / 1s), largestWal / 1e6,
+        walAfter / 1e6, FileSize(db) / 1e6);
     EXPECT_EQ(failures.load(), 0);
     EXPECT_GT(saves.load(), 1000u);
     EXPECT_LT(largestWal, kWalBound);
@@ -95,7 +97,8 @@ TEST(WalSoak, TheLogStaysBoundedAndEveryAcknowledgedSaveReadsBack) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
     sqlite3_finalize(check);
     sqlite3_stmt* query = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(handle, "SELECT data FROM players WHERE uid = ?1", -1, &query, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(handle, "SELECT data FROM players WHERE uid = ?1", -1, &query, nullptr),
+              SQLITE_OK);
     int lost = 0;
     for (int c = 0; c < kClients; ++c) {
         for (int u = 0; u < kUsersPerClient; ++u) {
@@ -105,7 +108,8 @@ TEST(WalSoak, TheLogStaysBoundedAndEveryAcknowledgedSaveReadsBack) {
             sqlite3_reset(query);
             sqlite3_bind_text(query, 1, uid.c_str(), -1, SQLITE_TRANSIENT);
             const bool found = sqlite3_step(query) == SQLITE_ROW;
-            if (!found || reinterpret_cast<const char*>(sqlite3_column_text(query, 0)) != test::Record(counter, u)) {
+            if (!found ||
+                reinterpret_cast<const char*>(sqlite3_column_text(query, 0)) != test::Record(counter, u)) {
                 ++lost;
             }
         }

@@ -45,8 +45,9 @@ Parsed ParseByteByByte(const std::string& bytes) {
 }
 
 TEST(HttpRequestParser, ReadsWhatHttpAllowsWhateverThePieces) {
-    auto p = ParseByteByByte("\r\n\r\nGET http://game.example.com/runner/now.php?x=1 HTTP/1.0\r\n"
-                             "Connection: Keep-Alive\r\nX-Empty:\r\n\r\nNEXT");
+    auto p = ParseByteByByte(
+        "\r\n\r\nGET http://game.example.com/runner/now.php?x=1 HTTP/1.0\r\n"
+        "Connection: Keep-Alive\r\nX-Empty:\r\n\r\nNEXT");
     ASSERT_EQ(p.status, Status::BodyReady);
     EXPECT_EQ(p.request.path, "/runner/now.php") << "absolute form, query dropped";
     EXPECT_EQ(p.request.minorVersion, 0);
@@ -54,13 +55,15 @@ TEST(HttpRequestParser, ReadsWhatHttpAllowsWhateverThePieces) {
     EXPECT_TRUE(p.request.Has("x-empty"));
     EXPECT_EQ(p.rest, "NEXT");
 
-    p = ParseByteByByte("POST /runner/save.php HTTP/1.1\r\nTransfer-Encoding: Chunked\r\n\r\n"
-                        "4;name=value\r\nuid=\r\n3\r\nabc\r\n0\r\nX-Trailer: t\r\n\r\nNEXT");
+    p = ParseByteByByte(
+        "POST /runner/save.php HTTP/1.1\r\nTransfer-Encoding: Chunked\r\n\r\n"
+        "4;name=value\r\nuid=\r\n3\r\nabc\r\n0\r\nX-Trailer: t\r\n\r\nNEXT");
     ASSERT_EQ(p.status, Status::BodyReady);
     EXPECT_EQ(p.request.body, "uid=abc") << "extensions and trailers are read past";
     EXPECT_EQ(p.rest, "NEXT");
 
-    p = ParseByteByByte("POST /runner/load.php HTTP/1.1\r\nContent-Length: 7\r\nConnection: close\r\n\r\nuid=abcNEXT");
+    p = ParseByteByByte(
+        "POST /runner/load.php HTTP/1.1\r\nContent-Length: 7\r\nConnection: close\r\n\r\nuid=abcNEXT");
     ASSERT_EQ(p.status, Status::BodyReady);
     EXPECT_EQ(p.request.body, "uid=abc");
     EXPECT_FALSE(p.request.WantsKeepAlive());
@@ -74,9 +77,9 @@ TEST(HttpRequestParser, RefusesWhatCouldBeFramedTwoWays) {
     };
     const std::string chunked = "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
     for (const Case& c : {
-             Case{chunked + "5\r\nabcdefg\r\n", 400},                 // chunk longer than its size
-             Case{chunked + "zz\r\n", 400},                           // not hex
-             Case{chunked + "41\r\n" + std::string(65, 'a'), 413},    // past the body limit
+             Case{chunked + "5\r\nabcdefg\r\n", 400},               // chunk longer than its size
+             Case{chunked + "zz\r\n", 400},                         // not hex
+             Case{chunked + "41\r\n" + std::string(65, 'a'), 413},  // past the body limit
              Case{chunked + "20\r\n" + std::string(32, 'a') + "\r\n21\r\n", 413},  // together past it
              Case{"GET / HTTP/2.0\r\n\r\n", 505},
              Case{"GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", 414},

@@ -26,22 +26,23 @@ TEST_P(ConnectionRules, AmbiguousFramingAndMalformedHeadersAreRefusedAndTheConne
     const std::string smuggled = "GET /runner/uuid.php HTTP/1.1\r\nHost: x\r\n\r\n";
     const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
     const std::vector<std::string> heads = {
-             "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n" + form +
-                 "Content-Length: 9\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\nuid=a",
-             "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n" + form +
-                 "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n",
-             "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n" + form + "Transfer-Encoding: gzip, chunked\r\n\r\n",
-             "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n" + form +
-                 "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
-             "POST /runner/load.php HTTP/1.0\r\nHost: x\r\n" + form + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
-             "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n" + form + "Content-Length: 5,5\r\n\r\nuid=a",
-             "GET /runner/now.php HTTP/1.1\r\nHost: x\r\nX-Folded: a\r\n b\r\n\r\n",
-             "GET /runner/now.php HTTP/1.1\r\nHost: x\r\n\tX-Folded: a\r\n\r\n",
-             "GET /runner/now.php HTTP/1.1\r\nHost: x\r\nno colon here\r\n\r\n",
-             "GET /runner/now.php HTTP/1.1\r\nHost: x\r\nContent-Length : 0\r\n\r\n",
-             "GET /runner/now.php HTTP/1.1\r\nHost: x\nX-Bare-Line-Feed: 1\r\n\r\n",
-             "GET /runner/now.php HTTP/1.1\r\nHost: x\r\nX-Nul: a" + std::string(1, '\0') + "b\r\n\r\n",
-             "GET  /runner/now.php HTTP/1.1\r\nHost: x\r\n\r\n",
+        "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n" + form +
+            "Content-Length: 9\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\nuid=a",
+        "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n" + form +
+            "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n",
+        "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n" + form + "Transfer-Encoding: gzip, chunked\r\n\r\n",
+        "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n" + form +
+            "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+        "POST /runner/load.php HTTP/1.0\r\nHost: x\r\n" + form +
+            "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+        "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n" + form + "Content-Length: 5,5\r\n\r\nuid=a",
+        "GET /runner/now.php HTTP/1.1\r\nHost: x\r\nX-Folded: a\r\n b\r\n\r\n",
+        "GET /runner/now.php HTTP/1.1\r\nHost: x\r\n\tX-Folded: a\r\n\r\n",
+        "GET /runner/now.php HTTP/1.1\r\nHost: x\r\nno colon here\r\n\r\n",
+        "GET /runner/now.php HTTP/1.1\r\nHost: x\r\nContent-Length : 0\r\n\r\n",
+        "GET /runner/now.php HTTP/1.1\r\nHost: x\nX-Bare-Line-Feed: 1\r\n\r\n",
+        "GET /runner/now.php HTTP/1.1\r\nHost: x\r\nX-Nul: a" + std::string(1, '\0') + "b\r\n\r\n",
+        "GET  /runner/now.php HTTP/1.1\r\nHost: x\r\n\r\n",
     };
     for (const std::string& head : heads) {
         const auto reply = SendRaw(port_, head + smuggled, 1500ms, /*everything=*/true);
@@ -56,13 +57,15 @@ TEST_P(ConnectionRules, AmbiguousFramingAndMalformedHeadersAreRefusedAndTheConne
 TEST_P(ConnectionRules, PipelinedRequestsAreAnsweredInOrderOnOneConnection) {
     const std::string uid = test::Unique("pipe");
     const std::string body = "uid=" + uid;
-    const std::string load = "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n"
-                             "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string load =
+        "POST /runner/load.php HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
     RawConnection connection(port_);
     ASSERT_TRUE(connection.connected());
     // Extra blank lines between requests are allowed.
-    ASSERT_TRUE(connection.Send(std::string(kNow) + load + "\r\n" + "GET /runner/video.php HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(connection.Send(std::string(kNow) + load + "\r\n" +
+                                "GET /runner/video.php HTTP/1.1\r\nHost: x\r\n\r\n"));
     EXPECT_NE(connection.ReadReply().find("text/plain"), std::string::npos);
     EXPECT_NE(connection.ReadReply().find("{\"err\":404,"), std::string::npos);
     EXPECT_NE(connection.ReadReply().find("\"data\":\"https://example.com/ad.mp4\""), std::string::npos);
@@ -88,7 +91,8 @@ TEST_P(ConnectionRules, AHeadHasOneDeadlineThatTricklingBytesDoNotMove) {
     EXPECT_GE(elapsed, 900ms);
     EXPECT_LT(elapsed, 2500ms) << "the trickle did not extend the deadline";
     EXPECT_GE(slow.WaitClosed(3000ms).count(), 0);
-    EXPECT_NE(test::Get(server->port(), "/metrics").body.find("runner_connections_closed_total{reason=\"head_timeout\"} 1"),
+    EXPECT_NE(test::Get(server->port(), "/metrics")
+                  .body.find("runner_connections_closed_total{reason=\"head_timeout\"} 1"),
               std::string::npos);
 }
 
@@ -171,9 +175,10 @@ TEST_P(ConnectionRules, ARateLimitedClientKeepsItsConnectionAndIsToldWhenToRetry
     const auto server = Start(config);
     RawConnection connection(server->port());
     const std::string body = "ver=1.2.0&channel=ios";
-    const std::string ver = "POST /runner/ver.php HTTP/1.1\r\nHost: x\r\n"
-                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string ver =
+        "POST /runner/ver.php HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
     ASSERT_TRUE(connection.Send(ver));
     EXPECT_NE(connection.ReadReply().find("{\"err\":0,"), std::string::npos);
     for (int i = 0; i < 3; ++i) {

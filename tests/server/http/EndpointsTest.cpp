@@ -27,10 +27,10 @@ TEST_P(Endpoints, VersionCheckSendsOlderClientsToTheDownload) {
     };
     // Test builds name themselves as they like: their leading numbers count,
     // and a text with none plays.
-    for (const Case& c : {Case{"1.2.0", 0, ""}, Case{"1.2", 0, ""}, Case{"1.10", 0, ""}, Case{"2.0.1", 0, ""},
-                          Case{"1.1.9", 1, kDownload}, Case{"0.9", 1, kDownload}, Case{"1.3.0-rc1", 0, ""},
-                          Case{"1.1.9-rc1", 1, kDownload}, Case{"v1.3", 0, ""}, Case{"", 0, ""},
-                          Case{"one.two", 0, ""}}) {
+    for (const Case& c :
+         {Case{"1.2.0", 0, ""}, Case{"1.2", 0, ""}, Case{"1.10", 0, ""}, Case{"2.0.1", 0, ""},
+          Case{"1.1.9", 1, kDownload}, Case{"0.9", 1, kDownload}, Case{"1.3.0-rc1", 0, ""},
+          Case{"1.1.9-rc1", 1, kDownload}, Case{"v1.3", 0, ""}, Case{"", 0, ""}, Case{"one.two", 0, ""}}) {
         const auto reply = Post(port_, "/runner/ver.php", {{"ver", c.ver}, {"channel", "ios"}});
         EXPECT_EQ(reply.status, 200) << c.ver;
         EXPECT_EQ(reply.err, c.err) << c.ver;

@@ -136,7 +136,8 @@ class RawConnection {
             if (!ReadSome(std::max(left, std::chrono::milliseconds(0))) || left.count() <= 0) break;
         }
         if (!closed_) return std::chrono::milliseconds(-1);
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     started);
     }
     bool closed() const { return closed_; }
 
