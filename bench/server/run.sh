@@ -12,7 +12,7 @@
 # in the same run, alternating with --server for --rounds rounds (default 1),
 # so that both meet the same machine. --idle N holds N more connections open
 # and silent during the load (a server that has --idle-timeout is given a long
-# one, so that they stay open).
+# one and a per-client cap above them, so that they stay open).
 #
 # --backend postgres takes its database from --database or RUNNER_TEST_PG_URL,
 # so it runs as:  tools/with-postgres.sh bench/server/run.sh --backend postgres
@@ -119,7 +119,8 @@ bench_one() {
     postgres) db=${database:-${RUNNER_TEST_PG_URL:-}} ;;
   esac
   if [ "$idle" -gt 0 ] && "$binary" --help 2>/dev/null | grep -q -- '--idle-timeout'; then
-    extra+=(--idle-timeout 3600)
+    # Every client here is 127.0.0.1: room for all of them under one address.
+    extra+=(--idle-timeout 3600 --max-connections-per-client $((idle + connections + 16)))
   fi
   "$binary" --port 0 --database "$db" --salt "$salt" --log-level warn --rate-limit 0 \
     --db-pool 32 "${extra[@]}" >"$WORK/server.out" 2>"$WORK/server.err" &
@@ -142,6 +143,11 @@ bench_one() {
     for _ in $(seq 1 200); do [ -s "$WORK/held" ] && break; sleep 0.05; done
     [ "$(cat "$WORK/held" 2>/dev/null)" = "$idle" ] || echo "       only $(cat "$WORK/held" 2>/dev/null) idle connections opened"
     rm -f "$WORK/held"
+    # What the server itself counts, where it does.
+    local open
+    open=$(exec 3<>"/dev/tcp/127.0.0.1/$port" && printf 'GET /metrics HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n' >&3 &&
+      awk '/^runner_connections_open / {print $2}' <&3)
+    [ -z "$open" ] || echo "       $label: $open connections open before the load"
   fi
 
   local endpoint out rps p50 p90 p99 failed socket_errors
