@@ -19,14 +19,19 @@
 #include "platform/data/AssetRef.h"
 #include "platform/data/Resources.h"
 
+#include "core/TimeController.h"
+
 class AudioController;
 class CameraController;
+class EffectController;
 class ImageController;
 class LanguageController;
 class PlayerController;
+class UserController;
 
 namespace engine {
 class Image;
+class Template;
 class Text;
 }  // namespace engine
 
@@ -61,6 +66,9 @@ class GameManager : public engine::Component {
     ImageController* imageCtrl = nullptr;
     CameraController* cameraCtrl = nullptr;
     AudioController* audioCtrl = nullptr;
+    UserController* userCtrl = nullptr;
+    TimeController* timeCtrl = nullptr;
+    EffectController* effectCtrl = nullptr;
 
     // The current mode's track and character; set when their scene has loaded.
     // Both outlive the scene that holds their targets: the track clears its own
@@ -98,7 +106,48 @@ class GameManager : public engine::Component {
     void SetCurPark(int v);
 
     // Chinese for any Chinese system language, English otherwise (not stored).
-    LanguageID CheckLanguage() const;
+    LanguageID CheckLanguage() const { return SystemLanguageID(); }
+    static LanguageID SystemLanguageID();
+
+    // --- the player's record ---
+    // Writing a currency: a negative value or the current one is ignored; else the
+    // record stores it (and saves) and the currency's event is raised.
+    int TotalGold() const;
+    void SetTotalGold(int value);
+    int TotalDiamond() const;
+    void SetTotalDiamond(int value);
+    int TotalBrick() const;
+    void SetTotalBrick(int value);
+    // The record keeps the larger value (saved when it rises).
+    int HighestScore() const;
+    void SetHighestScore(int value);
+    // The best score is at least 1 and below this run's score.
+    bool IsHighestScore() const;
+    int ScoreCoefficient() const;
+    void SetScoreCoefficient(int value);
+    int GoldCoefficient() const;
+    void SetGoldCoefficient(int value);
+    // Builds or reads the record at login (see UserController).
+    bool InitUserData(const std::string& data);
+    // Hands the record's equipment and pet lists to their controllers.
+    void InitRoleData();
+    // Saves the whole record now; result is never called.
+    void SaveRecord(const std::function<void()>& result = {});
+
+    // --- sound switches ---
+    bool MusicEffect() const;
+    void SetMusicEffect(bool on);
+    bool MusicBackground() const;
+    void SetMusicBackground(bool on);
+
+    // --- the server clock ---
+    DateTime GetTime(bool isShort) const;
+    bool InitTime(const std::vector<std::string>& time);
+    void InitTime(DateTime time);
+
+    // --- effects ---
+    // The effect template of (id, index); null when there is none.
+    std::shared_ptr<const engine::Template> GetEffect(EffectID id, std::string_view index);
 
     // --- texts and pictures in the current language ---
     // The text of a text key ("Text_00017"); the key itself when the table lacks it.

@@ -30,6 +30,9 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     app.add_option("--screenshot-frame", o.screenshotFrame, "Frame of the screenshot (default: the last)");
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
+    app.add_option("--server", o.serverUrl,
+                   "Base address of the game server, http or https (default: $RUNNER_SERVER_URL, else "
+                   "\"server\" in ~/.config/runner/runner.toml, else http://127.0.0.1:8080)");
     app.add_flag("-v,--verbose", o.verbose, "Write debug log lines");
     try {
         app.parse(argc, argv);

@@ -9,12 +9,17 @@
 
 #include "core/GameManager.h"
 #include "core/ImageController.h"
+#include "core/LanguageController.h"
+#include "core/LocalizedImage.h"
+#include "core/LocalizedText.h"
+#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/data/Resources.h"
 #include "platform/render/ScreenshotWriter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "tests/harness/TempFolder.h"
 
 using namespace engine;
@@ -39,7 +44,7 @@ class ImageControllerTest : public ::testing::Test {
     static std::string From(const std::shared_ptr<const Sprite>& s) { return s ? s->path : "none"; }
 
     Engine engine;
-    engine::test::TempFolder assets{"images"};
+    engine::test::TempFolder assets;
     ImageController images;
 };
 
@@ -114,6 +119,30 @@ TEST_F(ImageControllerTest, TheManagerUsesItsLanguage) {
     gm->CurLanguageID = LanguageID::English;
     gm->InitImage(image, "Both");
     EXPECT_EQ(image->SpriteRef().Path(), "Image/English/Both");
+}
+
+TEST_F(ImageControllerTest, LayoutsNameTheirPicturesAndTextsByKey) {
+    // No manager yet (the splash): the system language decides.
+    Application::OverrideSystemLanguage(SystemLanguage::English);
+    LanguageController::Instance().LoadFromText("Text_5,开始,Start\n");
+    Node* icon = Node::Create("Title");
+    auto* image = icon->AddComponent<Image>();
+    icon->AddComponent<LocalizedImage>()->key = "Both";
+    Node* label = Node::Create("Label");
+    auto* text = label->AddComponent<Text>();
+    label->AddComponent<LocalizedText>()->key = "Text_5";
+    engine.RunFrame(1.0 / 30);
+    EXPECT_EQ(image->SpriteRef().Path(), "Image/English/Both");
+    EXPECT_EQ(text->GetText(), "Start");
+
+    // With a manager, its language.
+    auto* gm = Node::Create("GameManager")->AddComponent<GameManager>();
+    gm->CurLanguageID = LanguageID::Chinese;
+    Node* second = Node::Create("Label2");
+    auto* text2 = second->AddComponent<Text>();
+    second->AddComponent<LocalizedText>()->key = "Text_5";
+    engine.RunFrame(1.0 / 30);
+    EXPECT_EQ(text2->GetText(), "开始");
 }
 
 }  // namespace

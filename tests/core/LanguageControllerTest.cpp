@@ -79,7 +79,7 @@ TEST(LanguageControllerTest, ADuplicateKeyKeepsTheFirstLineAndWarns) {
 
 TEST(LanguageControllerTest, AMissingTableLogsAndEveryLookupGivesItsKey) {
     Engine engine;
-    engine::test::TempFolder empty{"language"};
+    engine::test::TempFolder empty;
     Resources::Instance().SetRoot(empty.Path());
     std::vector<std::string> errors;
     Log::SetCapture([&](spdlog::level::level_enum level, const std::string& line) {

@@ -1,8 +1,10 @@
-// The shipped text table: every line holds a key and exactly one text per
-// language, keys are unique, and every text key that the game's code, layouts,
-// scenes and tables name is there in both languages.
+// The shipped text table and pictures: every line holds a key and exactly one
+// text per language, keys are unique, and every text or picture key that the
+// game's code, layouts, scenes, tables and the key list in the docs name is there
+// in both languages; every button face has its pressed and disabled looks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -11,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/ImageController.h"
 #include "core/LanguageController.h"
+#include "core/PictureGallery.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Csv.h"
 #include "platform/data/Resources.h"
@@ -30,18 +34,19 @@ std::string ReadFile(const fs::path& file) {
     return s.str();
 }
 
-// Every match of `pattern` in the game's sources and in the assets' JSON files.
+// Every match of `pattern` in the game's sources, the assets' JSON files and the docs.
 std::set<std::string> KeysUsed(const std::regex& pattern) {
     std::set<std::string> keys;
     std::vector<fs::path> roots;
-    for (const char* dir :
-         {"core", "run", "race", "park", "growth", "economy", "data", "ui", "online", "apps", "assets"})
+    for (const char* dir : {"core", "run", "race", "park", "growth", "economy", "data", "ui", "online",
+                            "apps", "assets", "docs"})
         roots.push_back(kSource / dir);
     for (const fs::path& root : roots) {
         if (!fs::exists(root)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".json")) continue;
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".json" && ext != ".md"))
+                continue;
             const std::string text = ReadFile(entry.path());
             for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
                 keys.insert((*it)[1].str());
@@ -75,11 +80,80 @@ TEST(TextTableTest, EveryTextKeyTheGameNamesIsInTheTable) {
     Engine engine;
     Resources::Instance().SetRoot(kSource / "assets");
     const LanguageController& table = LanguageController::Instance();
-    const std::set<std::string> used = KeysUsed(std::regex("\"(Text_[0-9]{5})\""));
+    const std::set<std::string> used = KeysUsed(std::regex("[\"`](Text_[0-9]{5})[\"`]"));
     for (const std::string& key : used) {
         EXPECT_TRUE(table.HasKey(key)) << key;
         EXPECT_NE(table.GetLanguage(key, LanguageID::Chinese), key) << key;
         EXPECT_NE(table.GetLanguage(key, LanguageID::English), key) << key;
+    }
+}
+
+TEST(TextTableTest, EveryPictureKeyTheGameNamesHasAPictureInBothLanguages) {
+    Engine engine;
+    Resources::Instance().SetRoot(kSource / "assets");
+    const ImageController images;
+    std::set<std::string> used = KeysUsed(std::regex("[\"`](Image_[0-9]{5}(_Down|_Gray)?)[\"`]"));
+    EXPECT_GE(used.size(), 28u);  // at least the keys the frames name
+    // Keys that are not of the "Image_" form, named by the login and park frames.
+    used.insert({"logo", "growText"});
+    for (const std::string& key : used) {
+        EXPECT_TRUE(images.GetSpriteResource(LanguageID::Chinese, key)) << key << " (Chinese)";
+        EXPECT_TRUE(images.GetSpriteResource(LanguageID::English, key)) << key << " (English)";
+    }
+}
+
+// The keys the tables give their rows: a name and an icon for every reward id, pet,
+// box, gold pack and piece of equipment, and a portrait for every role.
+TEST(TextTableTest, EveryRowOfTheTablesHasItsNameAndIcon) {
+    Engine engine;
+    Resources::Instance().SetRoot(kSource / "assets");
+    const LanguageController& table = LanguageController::Instance();
+    const ImageController images;
+    auto key = [](const char* prefix, int number) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%04d", prefix, number);
+        return std::string(text);
+    };
+    std::vector<int> ids;
+    for (int id = 0; id <= 11; ++id)
+        ids.push_back(id);  // gold, diamonds, bricks, skill fragments, props
+    for (int id = 100; id <= 111; ++id)
+        ids.push_back(id);  // pet fragments
+    for (int id = 200; id <= 211; ++id)
+        ids.push_back(id);  // pets
+    for (int id = 300; id <= 302; ++id)
+        ids.push_back(id);  // boxes
+    for (int id = 400; id <= 405; ++id)
+        ids.push_back(id);  // gold packs
+    for (int id : ids) {
+        EXPECT_TRUE(table.HasKey(key("Text_1", id))) << key("Text_1", id);
+        EXPECT_TRUE(images.GetSpriteResource(LanguageID::English, key("Image_1", id))) << key("Image_1", id);
+    }
+    for (int slot = 1; slot <= 6; ++slot)
+        for (int suit = 0; suit < 3; ++suit) {
+            const int id = slot * 100 + suit;
+            EXPECT_TRUE(table.HasKey(key("Text_3", id))) << key("Text_3", id);
+            EXPECT_TRUE(images.GetSpriteResource(LanguageID::Chinese, key("Image_2", id)))
+                << key("Image_2", id);
+        }
+    for (int role = 0; role < 2; ++role)
+        EXPECT_TRUE(images.GetSpriteResource(LanguageID::Chinese, "Image_" + std::to_string(10712 + role)));
+}
+
+TEST(TextTableTest, PicturesWithWordsExistInBothLanguagesAndButtonsHaveTheirLooks) {
+    Engine engine;
+    Resources::Instance().SetRoot(kSource / "assets");
+    const std::vector<std::string> zh = PictureGallery::Keys("Chinese");
+    const std::vector<std::string> en = PictureGallery::Keys("English");
+    EXPECT_EQ(zh, en);  // a picture with words is drawn in both languages
+    const std::set<std::string> keys(zh.begin(), zh.end());
+    for (const std::string& key : keys) {
+        for (const char* look : {"_Down", "_Gray"}) {
+            if (!key.ends_with(look)) continue;
+            const std::string face = key.substr(0, key.size() - 5);
+            EXPECT_TRUE(keys.count(face)) << key << " has no face";
+            EXPECT_TRUE(keys.count(face + "_Down") && keys.count(face + "_Gray")) << face << " lacks a look";
+        }
     }
 }
 
