@@ -405,7 +405,12 @@ void EventLoop::OnHead(HttpConnection& connection) {
     const bool bodyFits = length < 0 || static_cast<std::uint64_t>(length) <= settings.limits.maxBody;
     if (!refusal->close && parser.HasBody() && (parser.ExpectsContinue() || !bodyFits)) refusal->close = true;
     if (refusal->close || !parser.HasBody()) {
-        Reply(connection, request, *refusal);
+        // Answered now: the parser is done with this request, so that the
+        // next bytes start the next one (and this one is not served again).
+        HttpRequest refused = std::move(request);
+        parser.Reset();
+        connection.phase = HttpConnection::Phase::Working;
+        Reply(connection, refused, *refusal);
         return;
     }
     parser.DropBody();

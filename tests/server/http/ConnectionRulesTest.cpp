@@ -63,11 +63,14 @@ TEST_P(ConnectionRules, PipelinedRequestsAreAnsweredInOrderOnOneConnection) {
         std::to_string(body.size()) + "\r\n\r\n" + body;
     RawConnection connection(port_);
     ASSERT_TRUE(connection.connected());
-    // Extra blank lines between requests are allowed.
+    // Extra blank lines between requests are allowed. A request refused at
+    // its head (an unknown path) is answered once, and the next one follows.
     ASSERT_TRUE(connection.Send(std::string(kNow) + load + "\r\n" +
+                                "GET /runner/nothing.php HTTP/1.1\r\nHost: x\r\n\r\n" +
                                 "GET /runner/video.php HTTP/1.1\r\nHost: x\r\n\r\n"));
     EXPECT_NE(connection.ReadReply().find("text/plain"), std::string::npos);
-    EXPECT_NE(connection.ReadReply().find("{\"err\":404,"), std::string::npos);
+    EXPECT_NE(connection.ReadReply().find("{\"err\":404,\"data\":\"no record"), std::string::npos);
+    EXPECT_NE(connection.ReadReply().find("{\"err\":404,\"data\":\"unknown path\"}"), std::string::npos);
     EXPECT_NE(connection.ReadReply().find("\"data\":\"https://example.com/ad.mp4\""), std::string::npos);
     ASSERT_TRUE(connection.Send(kNow));
     EXPECT_EQ(connection.ReadReply().rfind("HTTP/1.1 200", 0), 0u) << "the connection is still open";
