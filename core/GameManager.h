@@ -21,6 +21,7 @@
 
 #include "core/TimeController.h"
 
+class AdsController;
 class AudioController;
 class CameraController;
 class EffectController;
@@ -68,6 +69,7 @@ class GameManager : public engine::Component {
     AudioController* audioCtrl = nullptr;
     UserController* userCtrl = nullptr;
     TimeController* timeCtrl = nullptr;
+    AdsController* adsCtrl = nullptr;
     EffectController* effectCtrl = nullptr;
 
     // The current mode's track and character; set when their scene has loaded.
@@ -83,6 +85,9 @@ class GameManager : public engine::Component {
     int PropGoldCoefficient = 0;
     std::vector<int> PropIndexList;
     std::string UserID;
+    // Whether a promotional video is offered and its address (from the login).
+    bool IsVideo = false;
+    std::string VideoURL;
 
     // --- shared events ---
     engine::Event<> onGoldChanged, onDiamondChanged, onBrickChanged, onCoefficientChanged;
@@ -184,6 +189,16 @@ class GameManager : public engine::Component {
     // --- camera ---
     void ActiveShakeCamera();
     void AdjustCamera();
+
+    // --- rewarded adverts (through the channel bridge; only PlayResult::OK pays) ---
+    void IsAdsReady(std::function<void(bool)> cb);
+    void ShowAd(std::function<void(PlayResult)> HandleShowResult);
+    // Main-menu advert rewards taken today.
+    int MainAdsRewardCount() const;
+    // The main-menu advert button: within today's allowance, shows an advert and pays a drawn prize.
+    void GetMainAdsReward();
+    // cb hears whether the main-menu advert button deserves its red point.
+    void AdsRedPoint(std::function<void(bool)> cb);
 
     // Plays a sound effect at the main camera (one frame later), when effects are on.
     void PlaySound(AudioID id);
