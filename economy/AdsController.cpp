@@ -78,8 +78,12 @@ void AdsController::SetMainAdsRewardCount(int value) const {
 }
 
 const AdsReward* AdsController::GetRadnomAdsReward() const {
+    return PickByWeight(engine::Random::Value());
+}
+
+const AdsReward* AdsController::PickByWeight(float u) const {
     if (rewards_.empty() || totalWeight_ <= 0.0f) return nullptr;
-    const float r = totalWeight_ * engine::Random::Value();
+    const float r = totalWeight_ * u;
     float sum = 0.0f;
     for (const AdsReward& reward : rewards_) {
         sum += reward.weight;

@@ -45,6 +45,10 @@ class AdsController {
     // The weighted draw of one prize: null when no prize can be drawn (an empty
     // table, or every weight 0).
     const AdsReward* GetRadnomAdsReward() const;
+    // The same draw for the uniform number u in [0, 1]: r = total weight x u; the
+    // first prize whose running sum of weights exceeds r, else (u exactly 1) the
+    // last prize whose weight is not 0.
+    const AdsReward* PickByWeight(float u) const;
     // The drawn prize's reward id with a count between its minimum and maximum;
     // none when nothing can be drawn.
     std::optional<Reward> GetMainAdsReward() const;

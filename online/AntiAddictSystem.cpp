@@ -183,7 +183,9 @@ void AntiAddictSystem::Check() {
     if (!timeout.empty() && !timeoutShown_) {
         if (!_canKickOut) return;
         timeoutShown_ = true;
+        // The loop ends here; called from outside the loop, it is stopped now.
         stopRequested_ = true;
+        if (!inLoopStep_) StopLoop();
         bridge->ShowMessage(timeout, [this] {
             timeoutShown_ = false;
             if (SDKManagerCopy* b = SDKManagerCopy::Instance()) b->ToLoginPanel();
@@ -206,7 +208,9 @@ engine::Routine AntiAddictSystem::CheckLoop() {
     // Real seconds: the limits go on counting while the game's time scale is 0
     // (a paused run is still time in the game).
     while (!stopRequested_) {
+        inLoopStep_ = true;
         Check();
+        inLoopStep_ = false;
         if (stopRequested_) break;
         co_await engine::WaitRealSeconds(1.0f);
     }

@@ -66,7 +66,7 @@ class AntiAddictSystem : public Zentra::SingletonBase<AntiAddictSystem> {
     // One count (StatPlayTime) and one check of the loop; the loop runs these each second.
     void StatPlayTime();
     void Check();
-    bool LoopRunning() const { return loop_.IsRunning(); }
+    bool LoopRunning() const { return loop_.IsRunning() && !stopRequested_; }
 
     // Clocks, replaceable for tests: the step clock in seconds and the device's local time.
     std::function<double()> stepClock;
@@ -84,6 +84,7 @@ class AntiAddictSystem : public Zentra::SingletonBase<AntiAddictSystem> {
     void RestartLoop();
     void StopLoop();
     bool stopRequested_ = false;
+    bool inLoopStep_ = false;
 
     engine::CoroutineHandle loop_;
     bool timeoutShown_ = false;

@@ -26,9 +26,12 @@ bool ParseInt(std::string_view s, int& out) {
 }
 
 bool ParseSeconds(std::string_view s, double& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(out) && out >= 0 &&
-           out <= 3600;
+    double v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(v) || v < 0 || v > 3600)
+        return false;
+    out = v;
+    return true;
 }
 
 bool ParseSwitch(std::string_view s, bool& out) {
