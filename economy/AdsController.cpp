@@ -108,6 +108,8 @@ std::optional<Reward> AdsController::GetMainAdsReward() const {
 void AdsController::ShowTip(const std::string& key) const {
     if (showTip)
         showTip(key);
+    else if (GameManager* gm = GameManager::Instance())
+        gm->ShowCommonTip(key);
     else
         Log::Info("tip: {}", key);
 }

@@ -61,7 +61,8 @@ class AdsController {
     // cb hears true exactly when an advert is ready and today's allowance is not used up.
     void AdsRedPoint(std::function<void(bool)> cb);
 
-    // How the outcome reaches the player; the interface sets these. Unset, it is logged.
+    // How the outcome reaches the player. Unset, a tip goes to the game's message
+    // box and the prize to the log (the reward frame sets showReward).
     std::function<void(const std::string& textKey)> showTip;
     std::function<void(const Reward& reward, BoxType type)> showReward;
 

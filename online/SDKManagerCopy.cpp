@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/GameManager.h"
 #include "online/AntiAddictSystem.h"
 #include "online/ChannelHost.h"
 #include "online/HWSDK.h"
@@ -201,6 +202,11 @@ engine::Routine SDKManagerCopy::QuitLater(float seconds) {
 void SDKManagerCopy::ShowMessage(const std::string& text, std::function<void()> onConfirm) {
     if (messageBox_) {
         messageBox_(text, std::move(onConfirm));
+        return;
+    }
+    // The game's one-button message box; the text is shown as it is.
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->ShowCommonTip(text, true, std::move(onConfirm), {});
         return;
     }
     Log::Info("message: {}", text);

@@ -72,7 +72,8 @@ class SDKManagerCopy : public Zentra::SingletonBase<SDKManagerCopy> {
     static std::string GetHashString(std::string_view inputString);
 
     // How one-button messages reach the player: (text, what its confirmation
-    // does). The interface sets it; unset, the text is logged and never confirmed.
+    // does). Unset, the game's message box shows them (GameManager::ShowCommonTip);
+    // without a game manager the text is only logged.
     using MessageBox = std::function<void(const std::string& text, std::function<void()> onConfirm)>;
     void SetMessageBox(MessageBox box) { messageBox_ = std::move(box); }
     void ShowMessage(const std::string& text, std::function<void()> onConfirm);
