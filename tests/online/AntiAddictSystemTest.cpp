@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "core/TimeController.h"
+#include "online/AntiaddictInit.h"
+#include "online/DesktopHost.h"
 #include "online/AntiAddictSystem.h"
 #include "online/SDKManagerCopy.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/Node.h"
 #include "platform/data/PlayerPrefs.h"
 
 namespace {
@@ -225,6 +229,29 @@ TEST_F(AntiAddictSystemTest, TheLoopCountsOnceASecondOnTheMainLoop) {
     engine::Time::SetTimeScale(0.0f);
     for (int i = 0; i < 30 * 5; ++i) engine.RunFrame(1.0 / 30.0);
     EXPECT_NEAR(PlayTime(), 25, 1) << "a paused game is still time in the game";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AntiaddictInitTest, StartsTheLimitsForTheUserTwoSecondsAfterItStarts) {
+    engine::Engine engine;
+    ASSERT_EQ(DesktopHost::Set("person", "child"), "");
+    ASSERT_EQ(DesktopHost::Set("channel", "VIVO"), "");
+    SDKManagerCopy::Instance()->StartBridge(&DesktopHost::Instance());
+    engine::Node::Create("GameManager")->AddComponent<GameManager>()->UserID = "kid7";
+    engine::Node::Create("Init")->AddComponent<AntiaddictInit>();
+    for (int i = 0; i < 50; ++i) engine.RunFrame(1.0 / 30.0);
+    AntiAddictSystem* system = AntiAddictSystem::existing();
+    EXPECT_TRUE(system == nullptr || !system->data.has_value()) << "not before 2 s";
+    for (int i = 0; i < 20; ++i) engine.RunFrame(1.0 / 30.0);
+    system = AntiAddictSystem::existing();
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(system->data.has_value());
+    EXPECT_EQ(system->data->uid, "kid7");
+    EXPECT_EQ(system->data->personType, PersonType::Child) << "the channel host's answer";
+    EXPECT_TRUE(system->LoopRunning());
 }
 
 }  // namespace
