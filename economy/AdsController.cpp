@@ -101,7 +101,8 @@ std::optional<Reward> AdsController::GetMainAdsReward() const {
     const int low = std::min(prize->rewardMinCount, prize->rewardMaxCount);
     const int high = std::max(prize->rewardMinCount, prize->rewardMaxCount);
     // Both ends included; Range excludes its maximum.
-    const int count = high == INT32_MAX ? engine::Random::Range(low, high) : engine::Random::Range(low, high + 1);
+    const int count =
+        high == INT32_MAX ? engine::Random::Range(low, high) : engine::Random::Range(low, high + 1);
     return Reward{prize->rewardID, count};
 }
 

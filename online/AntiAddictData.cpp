@@ -8,8 +8,9 @@
 
 std::string AntiAddictData::DayText(DateTime t) {
     const std::chrono::year_month_day d{std::chrono::floor<std::chrono::days>(t)};
-    return std::to_string(static_cast<int>(d.year())) + "-" + std::to_string(static_cast<unsigned>(d.month())) +
-           "-" + std::to_string(static_cast<unsigned>(d.day()));
+    return std::to_string(static_cast<int>(d.year())) + "-" +
+           std::to_string(static_cast<unsigned>(d.month())) + "-" +
+           std::to_string(static_cast<unsigned>(d.day()));
 }
 
 void AntiAddictData::Init(const std::string& userId, PersonType type, const std::string& number,

@@ -14,8 +14,8 @@ struct AntiAddictData {
     PersonType personType = PersonType::None;
     std::string uid;
     std::string idNumber;
-    int playTime = 0;     // seconds counted today (guests: in total)
-    int playMinutes = 0;  // change detector for saving
+    int playTime = 0;      // seconds counted today (guests: in total)
+    int playMinutes = 0;   // change detector for saving
     std::string guestEnd;  // the guest's verification message once past the limit
     std::string day;       // the calendar day the count belongs to ("2024-3-5")
 

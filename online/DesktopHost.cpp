@@ -16,7 +16,8 @@ namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -28,7 +29,8 @@ bool ParseInt(std::string_view s, int& out) {
 bool ParseSeconds(std::string_view s, double& out) {
     double v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(v) || v < 0 || v > 3600)
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(v) || v < 0 ||
+        v > 3600)
         return false;
     out = v;
     return true;
@@ -86,7 +88,8 @@ std::string DesktopHost::Configure(std::string_view key, std::string_view value)
     const std::string bad = "host setting " + k + ": \"" + std::string(value) + "\" is not ";
     int n = 0;
     if (k == "channel") {
-        if (!ParseNamed(value, kChannels, n)) return bad + "a channel (PC, YYB, XiaoMi, OPPO, VIVO, HW, IOS, Google)";
+        if (!ParseNamed(value, kChannels, n))
+            return bad + "a channel (PC, YYB, XiaoMi, OPPO, VIVO, HW, IOS, Google)";
         config_.channel = static_cast<ChannelType>(n);
     } else if (k == "ads") {
         if (!ParseSwitch(value, config_.ads)) return bad + "on or off";
@@ -94,7 +97,8 @@ std::string DesktopHost::Configure(std::string_view key, std::string_view value)
         if (!ParseNamed(value, kPersons, n)) return bad + "a person type (none, adult, child, guest)";
         config_.person = static_cast<PersonType>(n);
     } else if (k == "ad") {
-        if (!ParseNamed(value, kAdResults, n)) return bad + "an advert result (complete, skip, fail, notready)";
+        if (!ParseNamed(value, kAdResults, n))
+            return bad + "an advert result (complete, skip, fail, notready)";
         config_.ad = static_cast<AdResult>(n);
     } else if (k == "login") {
         const std::string v = Lower(value);
@@ -120,11 +124,13 @@ std::string DesktopHost::Configure(std::string_view key, std::string_view value)
         const size_t colon = value.find(':');
         const std::string_view name = value.substr(0, colon);
         if (name.empty()) return bad + "NAME or NAME:ARG";
-        Send(std::string(name), colon == std::string_view::npos ? std::string() : std::string(value.substr(colon + 1)),
+        Send(std::string(name),
+             colon == std::string_view::npos ? std::string() : std::string(value.substr(colon + 1)),
              config_.delay);
     } else {
         return "unknown host setting \"" + std::string(key) +
-               "\" (channel, ads, person, ad, login, user, realname, minutes, delay, ad-seconds, activity, send)";
+               "\" (channel, ads, person, ad, login, user, realname, minutes, delay, ad-seconds, activity, "
+               "send)";
     }
     return {};
 }
@@ -188,14 +194,15 @@ void DesktopHost::PlayAd() {
     const GameManager* gm = GameManager::Instance();
     const bool chinese = gm && gm->CurLanguageID == LanguageID::Chinese;
     const bool endsAsSkip = config_.ad == AdResult::Skip;
-    DesktopAdvert::Show(static_cast<float>(config_.adSeconds), chinese, [this, endsAsSkip](DesktopAdvert::Outcome o) {
-        advertShowing_ = false;
-        const char* code = o == DesktopAdvert::Outcome::Failed                            ? "2"
-                           : o == DesktopAdvert::Outcome::Skipped || endsAsSkip ? "1"
-                                                                                          : "0";
-        // The advert has closed: its result goes out on the next delivery step.
-        Send("ShowResult", code, 0.0);
-    });
+    DesktopAdvert::Show(static_cast<float>(config_.adSeconds), chinese,
+                        [this, endsAsSkip](DesktopAdvert::Outcome o) {
+                            advertShowing_ = false;
+                            const char* code = o == DesktopAdvert::Outcome::Failed                  ? "2"
+                                               : o == DesktopAdvert::Outcome::Skipped || endsAsSkip ? "1"
+                                                                                                    : "0";
+                            // The advert has closed: its result goes out on the next delivery step.
+                            Send("ShowResult", code, 0.0);
+                        });
 }
 
 double DesktopHost::Now() {
@@ -211,7 +218,8 @@ void DesktopHost::DeliverAsync() {
     const double now = Now();
     // Take out what is due first: a receiver may send more while it runs.
     dueScratch_.clear();
-    auto notDue = std::stable_partition(queue_.begin(), queue_.end(), [now](const Message& m) { return m.due <= now; });
+    auto notDue =
+        std::stable_partition(queue_.begin(), queue_.end(), [now](const Message& m) { return m.due <= now; });
     std::move(queue_.begin(), notDue, std::back_inserter(dueScratch_));
     queue_.erase(queue_.begin(), notDue);
     std::stable_sort(dueScratch_.begin(), dueScratch_.end(), [](const Message& a, const Message& b) {

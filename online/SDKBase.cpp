@@ -91,10 +91,15 @@ PlayResult SDKBase::ParsePlayResult(std::string_view code) {
     auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
     if (ec != std::errc() || end != code.data() + code.size() || code.empty()) return PlayResult::Failed;
     switch (value) {
-        case 0: return PlayResult::OK;
-        case 1: return PlayResult::Skip;
-        case 2: return PlayResult::Failed;
-        case 3: return PlayResult::Noready;
-        default: return PlayResult::Failed;
+        case 0:
+            return PlayResult::OK;
+        case 1:
+            return PlayResult::Skip;
+        case 2:
+            return PlayResult::Failed;
+        case 3:
+            return PlayResult::Noready;
+        default:
+            return PlayResult::Failed;
     }
 }

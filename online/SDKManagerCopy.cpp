@@ -52,13 +52,25 @@ void SDKManagerCopy::SetChannel(int type) {
     Log::Info("Type{}", ChannelName(type));
     channelType = static_cast<ChannelType>(type);
     switch (type) {
-        case 1: sdk_ = std::make_unique<YYBSDK>(host_); break;
-        case 2: sdk_ = std::make_unique<XMSDK>(host_); break;
-        case 3: sdk_ = std::make_unique<OppoSDK>(host_); break;
-        case 4: sdk_ = std::make_unique<VivoSDK>(host_); break;
-        case 5: sdk_ = std::make_unique<HWSDK>(host_); break;
+        case 1:
+            sdk_ = std::make_unique<YYBSDK>(host_);
+            break;
+        case 2:
+            sdk_ = std::make_unique<XMSDK>(host_);
+            break;
+        case 3:
+            sdk_ = std::make_unique<OppoSDK>(host_);
+            break;
+        case 4:
+            sdk_ = std::make_unique<VivoSDK>(host_);
+            break;
+        case 5:
+            sdk_ = std::make_unique<HWSDK>(host_);
+            break;
         // The own-account channel and the ones without a channel service have no adapter.
-        default: sdk_.reset(); break;
+        default:
+            sdk_.reset();
+            break;
     }
 }
 
@@ -133,8 +145,10 @@ PersonType SDKManagerCopy::GetUserPesnaltype() {
         case ChannelType::PC:
         case ChannelType::YYB:
         case ChannelType::IOS:
-        case ChannelType::Google: return PersonType::Adult;
-        default: break;
+        case ChannelType::Google:
+            return PersonType::Adult;
+        default:
+            break;
     }
     if (!host_ || !host_->HasActivity()) return PersonType::None;
     const int type = host_->CallInt("Type");

@@ -61,8 +61,8 @@ class SDKManagerCopy : public Zentra::SingletonBase<SDKManagerCopy> {
     // --- messages from the host ---
     // Dispatches a named message; unknown names are logged and ignored.
     void OnHostMessage(std::string_view message, std::string_view argument);
-    // "type+text": type 2 is a stop message, any other a reminder (Part of the
-    // anti-addiction timer); fewer than two parts do nothing.
+    // "type+text" for the anti-addiction timer: type 2 is a stop message, any
+    // other a reminder; fewer than two parts do nothing.
     void AntiAddictTip(std::string_view info);
     // The HW play-time report: above 120 minutes a message that ends the game.
     void TimeProcess(std::string_view minutes);

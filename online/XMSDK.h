@@ -1,5 +1,6 @@
 #pragma once
-// XMSDK: the XiaoMi channel's adapter: login with the login type as text, and the user's acceptance of the agreement. Owned by the channel bridge.
+// XMSDK: the XiaoMi channel's adapter: login with the login type as text, and the user's acceptance of the
+// agreement. Owned by the channel bridge.
 #include "online/SDKBase.h"
 
 class XMSDK : public SDKBase {

@@ -38,7 +38,8 @@ class AdsControllerTest : public ::testing::Test {
         UserController::Instance().SetNetDataSink([](const std::string&) {});
         ASSERT_TRUE(UserController::Instance().InitUserData(""));
         TimeController::Instance().InitTime(At(2026, 3, 5, 23, 59, 0));
-        for (auto [k, v] : {std::pair{"delay", "0"}, {"ad-seconds", "0"}}) ASSERT_EQ(DesktopHost::Set(k, v), "");
+        for (auto [k, v] : {std::pair{"delay", "0"}, {"ad-seconds", "0"}})
+            ASSERT_EQ(DesktopHost::Set(k, v), "");
         SDKManagerCopy::Instance()->StartBridge(&DesktopHost::Instance());
         ads = &AdsController::Instance();
         ads->showTip = [this](const std::string& key) { tips.push_back(key); };
@@ -47,14 +48,16 @@ class AdsControllerTest : public ::testing::Test {
             EXPECT_EQ(type, BoxType::None);
         };
         gm->onAdsFinished.Add([this] { ++finished; });
-        engine::Log::SetCapture([this](spdlog::level::level_enum, const std::string& line) { log += line + "\n"; });
+        engine::Log::SetCapture(
+            [this](spdlog::level::level_enum, const std::string& line) { log += line + "\n"; });
     }
     void TearDown() override { engine::Log::SetCapture(nullptr); }
 
     // Presses the main-menu advert button and lets the host answer.
     void PressAdvertButton() {
         gm->GetMainAdsReward();
-        for (int i = 0; i < 5; ++i) engine.RunFrame(1.0 / 30.0);
+        for (int i = 0; i < 5; ++i)
+            engine.RunFrame(1.0 / 30.0);
     }
     int Owned() const {
         const UserInfo& u = UserController::Instance().userInfo;
@@ -72,8 +75,10 @@ class AdsControllerTest : public ::testing::Test {
 };
 
 TEST_F(AdsControllerTest, EightRewardsADayThenRefusedUntilTheNextServerDay) {
-    ads->LoadFromText(R"({"Items":[{"id":1,"rewardID":0,"rewardMinCount":100,"rewardMaxCount":100,"weight":1}]})");
-    for (int i = 0; i < 8; ++i) PressAdvertButton();
+    ads->LoadFromText(
+        R"({"Items":[{"id":1,"rewardID":0,"rewardMinCount":100,"rewardMaxCount":100,"weight":1}]})");
+    for (int i = 0; i < 8; ++i)
+        PressAdvertButton();
     EXPECT_EQ(rewards.size(), 8u);
     EXPECT_EQ(finished, 8);
     EXPECT_EQ(UserController::Instance().TotalGold(), 800);
@@ -108,14 +113,16 @@ TEST_F(AdsControllerTest, OnlyACompletedAdvertPaysOrCounts) {
         ASSERT_EQ(DesktopHost::Set("ad", c.ad), "");
         ASSERT_EQ(DesktopHost::Set("ads", c.ads), "");
         tips.clear();
-        const int before = Owned() + static_cast<int>(UserController::Instance().userInfo.totalPropsCount.size());
+        const int before =
+            Owned() + static_cast<int>(UserController::Instance().userInfo.totalPropsCount.size());
         const int count = gm->MainAdsRewardCount();
         const size_t shown = rewards.size();
         PressAdvertButton();
         EXPECT_EQ(rewards.size() > shown, c.paid) << c.ad << " ads " << c.ads;
         EXPECT_EQ(gm->MainAdsRewardCount(), count + (c.paid ? 1 : 0)) << c.ad;
         if (!c.paid) {
-            EXPECT_EQ(Owned() + static_cast<int>(UserController::Instance().userInfo.totalPropsCount.size()), before)
+            EXPECT_EQ(Owned() + static_cast<int>(UserController::Instance().userInfo.totalPropsCount.size()),
+                      before)
                 << c.ad;
         }
         EXPECT_EQ(tips, *c.tip ? std::vector<std::string>{c.tip} : std::vector<std::string>{}) << c.ad;
@@ -138,7 +145,8 @@ TEST_F(AdsControllerTest, TheWeightedDrawWalksTheTableInOrder) {
 }
 
 TEST_F(AdsControllerTest, DrawnCountsStayBetweenTheirEnds) {
-    ads->LoadFromText(R"({"Items":[{"id":1,"rewardID":0,"rewardMinCount":10,"rewardMaxCount":20,"weight":1}]})");
+    ads->LoadFromText(
+        R"({"Items":[{"id":1,"rewardID":0,"rewardMinCount":10,"rewardMaxCount":20,"weight":1}]})");
     std::set<int> seen;
     for (int i = 0; i < 500; ++i) {
         const std::optional<Reward> r = ads->GetMainAdsReward();
@@ -151,10 +159,11 @@ TEST_F(AdsControllerTest, DrawnCountsStayBetweenTheirEnds) {
 }
 
 TEST_F(AdsControllerTest, ATableWithNoPrizeToDrawPaysNothingAndSaysSo) {
-    for (const char* table : {R"({"Items":[]})",
-                              R"({"Items":[{"id":1,"rewardID":0,"rewardMinCount":5,"rewardMaxCount":5,"weight":0}]})",
-                              R"({"Items":[{"id":1,"rewardID":0,"rewardMinCount":5,"rewardMaxCount":5,"weight":-3}]})",
-                              "not json"}) {
+    for (const char* table :
+         {R"({"Items":[]})",
+          R"({"Items":[{"id":1,"rewardID":0,"rewardMinCount":5,"rewardMaxCount":5,"weight":0}]})",
+          R"({"Items":[{"id":1,"rewardID":0,"rewardMinCount":5,"rewardMaxCount":5,"weight":-3}]})",
+          "not json"}) {
         ads->LoadFromText(table);
         EXPECT_EQ(ads->GetRadnomAdsReward(), nullptr) << table;
         log.clear();
@@ -183,7 +192,8 @@ TEST_F(AdsControllerTest, TheRedPointNeedsAReadyAdvertAndAllowanceLeft) {
     std::vector<bool> answers;
     auto ask = [&] {
         gm->AdsRedPoint([&](bool on) { answers.push_back(on); });
-        for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 30.0);
+        for (int i = 0; i < 3; ++i)
+            engine.RunFrame(1.0 / 30.0);
     };
     ask();
     ASSERT_EQ(DesktopHost::Set("ad", "notready"), "");

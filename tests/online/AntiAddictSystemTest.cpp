@@ -9,13 +9,13 @@
 
 #include "core/GameManager.h"
 #include "core/TimeController.h"
+#include "online/AntiAddictSystem.h"
 #include "online/AntiaddictInit.h"
 #include "online/DesktopHost.h"
-#include "online/AntiAddictSystem.h"
 #include "online/SDKManagerCopy.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Time.h"
 #include "platform/core/Node.h"
+#include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
 
 namespace {
@@ -49,7 +49,9 @@ class AntiAddictSystemTest : public ::testing::Test {
         }
     }
     int PlayTime() const { return system->data ? system->data->playTime : -1; }
-    int Count(const std::string& text) const { return static_cast<int>(std::count(shown.begin(), shown.end(), text)); }
+    int Count(const std::string& text) const {
+        return static_cast<int>(std::count(shown.begin(), shown.end(), text));
+    }
 
     engine::Engine engine;
     AntiAddictSystem* system = nullptr;
@@ -83,10 +85,12 @@ TEST_F(AntiAddictSystemTest, AMinorIsRemindedOnceAfterAnHourAndStoppedAfterOneAn
 
 TEST_F(AntiAddictSystemTest, NightForMinorsIsBeforeNineAndFromTwentyTwo) {
     const std::pair<DateTime, bool> cases[] = {
-        {At(2026, 3, 5, 0, 0, 0), true},    {At(2026, 3, 5, 8, 59, 59), true}, {At(2026, 3, 5, 9, 0, 0), false},
-        {At(2026, 3, 5, 21, 59, 59), false}, {At(2026, 3, 5, 22, 0, 0), true}, {At(2026, 3, 5, 23, 59, 59), true},
+        {At(2026, 3, 5, 0, 0, 0), true},  {At(2026, 3, 5, 8, 59, 59), true},
+        {At(2026, 3, 5, 9, 0, 0), false}, {At(2026, 3, 5, 21, 59, 59), false},
+        {At(2026, 3, 5, 22, 0, 0), true}, {At(2026, 3, 5, 23, 59, 59), true},
     };
-    for (auto [t, night] : cases) EXPECT_EQ(AntiAddictSystem::IsNight(t), night) << AntiAddictData::DayText(t);
+    for (auto [t, night] : cases)
+        EXPECT_EQ(AntiAddictSystem::IsNight(t), night) << AntiAddictData::DayText(t);
 
     deviceNow = At(2026, 3, 5, 22, 30);
     AntiAddictSystem::Init("kid", PersonType::Child, "");
@@ -211,10 +215,10 @@ TEST_F(AntiAddictSystemTest, APersonTypeFromAnIdentityNumber) {
     const Case cases[] = {
         {"", 2024, PersonType::None},
         {"guest", 2024, PersonType::Guest},
-        {"12345620100101123", 2024, PersonType::Child},     // 17 characters
+        {"12345620100101123", 2024, PersonType::Child},  // 17 characters
         {"123456201001011234", 2024, PersonType::Child},
-        {"123456201001011234", 2028, PersonType::Adult},    // only the years are compared
-        {"123456201013011234", 2040, PersonType::Child},    // month 13: unreadable
+        {"123456201001011234", 2028, PersonType::Adult},  // only the years are compared
+        {"123456201013011234", 2040, PersonType::Child},  // month 13: unreadable
         {"123456ABCD01011234", 2040, PersonType::Child},
     };
     for (const Case& c : cases)
@@ -224,10 +228,12 @@ TEST_F(AntiAddictSystemTest, APersonTypeFromAnIdentityNumber) {
 TEST_F(AntiAddictSystemTest, TheLoopCountsOnceASecondOnTheMainLoop) {
     system->stepClock = [] { return engine::Time::RealtimeSinceStartup(); };
     AntiAddictSystem::Init("kid", PersonType::Child, "");
-    for (int i = 0; i < 30 * 20; ++i) engine.RunFrame(1.0 / 30.0);
+    for (int i = 0; i < 30 * 20; ++i)
+        engine.RunFrame(1.0 / 30.0);
     EXPECT_NEAR(PlayTime(), 20, 1);
     engine::Time::SetTimeScale(0.0f);
-    for (int i = 0; i < 30 * 5; ++i) engine.RunFrame(1.0 / 30.0);
+    for (int i = 0; i < 30 * 5; ++i)
+        engine.RunFrame(1.0 / 30.0);
     EXPECT_NEAR(PlayTime(), 25, 1) << "a paused game is still time in the game";
 }
 
@@ -242,10 +248,12 @@ TEST(AntiaddictInitTest, StartsTheLimitsForTheUserTwoSecondsAfterItStarts) {
     SDKManagerCopy::Instance()->StartBridge(&DesktopHost::Instance());
     engine::Node::Create("GameManager")->AddComponent<GameManager>()->UserID = "kid7";
     engine::Node::Create("Init")->AddComponent<AntiaddictInit>();
-    for (int i = 0; i < 50; ++i) engine.RunFrame(1.0 / 30.0);
+    for (int i = 0; i < 50; ++i)
+        engine.RunFrame(1.0 / 30.0);
     AntiAddictSystem* system = AntiAddictSystem::existing();
     EXPECT_TRUE(system == nullptr || !system->data.has_value()) << "not before 2 s";
-    for (int i = 0; i < 20; ++i) engine.RunFrame(1.0 / 30.0);
+    for (int i = 0; i < 20; ++i)
+        engine.RunFrame(1.0 / 30.0);
     system = AntiAddictSystem::existing();
     ASSERT_NE(system, nullptr);
     ASSERT_TRUE(system->data.has_value());

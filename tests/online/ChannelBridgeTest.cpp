@@ -28,20 +28,23 @@ namespace {
 class ChannelBridgeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Log::SetCapture([this](spdlog::level::level_enum, const std::string& line) { log += line + "\n"; });
+        engine::Log::SetCapture(
+            [this](spdlog::level::level_enum, const std::string& line) { log += line + "\n"; });
     }
     void TearDown() override { engine::Log::SetCapture(nullptr); }
 
     // Starts the bridge against the desktop host configured by `settings`.
     SDKManagerCopy& Start(std::initializer_list<std::pair<const char*, const char*>> settings = {}) {
-        for (const auto& [k, v] : settings) EXPECT_EQ(DesktopHost::Set(k, v), "") << k << "=" << v;
+        for (const auto& [k, v] : settings)
+            EXPECT_EQ(DesktopHost::Set(k, v), "") << k << "=" << v;
         SDKManagerCopy* bridge = SDKManagerCopy::Instance();
         bridge->StartBridge(&host());
         return *bridge;
     }
     DesktopHost& host() { return DesktopHost::Instance(); }
     void Frames(int n, double dt = 1.0 / 30.0) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.RunFrame(dt);
     }
     engine::Engine engine;
     std::string log;
@@ -52,24 +55,25 @@ TEST_F(ChannelBridgeTest, EachChannelGetsItsAdapterAndTheOwnAccountsNone) {
         const char* channel;
         const char* adapter;  // "" for none
     };
-    const Case cases[] = {{"PC", ""},       {"YYB", "YYB"},    {"XiaoMi", "XM"}, {"OPPO", "Oppo"},
-                          {"VIVO", "Vivo"}, {"HW", "HW"},      {"IOS", ""},      {"Google", ""}};
+    const Case cases[] = {{"PC", ""},       {"YYB", "YYB"}, {"XiaoMi", "XM"}, {"OPPO", "Oppo"},
+                          {"VIVO", "Vivo"}, {"HW", "HW"},   {"IOS", ""},      {"Google", ""}};
     for (const Case& c : cases) {
         engine::Engine fresh;
         EXPECT_EQ(DesktopHost::Set("channel", c.channel), "");
         SDKManagerCopy* bridge = SDKManagerCopy::Instance();
         bridge->StartBridge(&DesktopHost::Instance());
         SDKBase* sdk = bridge->sdk();
-        std::string got = !sdk                                ? ""
-                          : dynamic_cast<YYBSDK*>(sdk)        ? "YYB"
-                          : dynamic_cast<XMSDK*>(sdk)         ? "XM"
-                          : dynamic_cast<OppoSDK*>(sdk)       ? "Oppo"
-                          : dynamic_cast<VivoSDK*>(sdk)       ? "Vivo"
-                          : dynamic_cast<HWSDK*>(sdk)         ? "HW"
-                                                              : "?";
+        std::string got = !sdk                          ? ""
+                          : dynamic_cast<YYBSDK*>(sdk)  ? "YYB"
+                          : dynamic_cast<XMSDK*>(sdk)   ? "XM"
+                          : dynamic_cast<OppoSDK*>(sdk) ? "Oppo"
+                          : dynamic_cast<VivoSDK*>(sdk) ? "Vivo"
+                          : dynamic_cast<HWSDK*>(sdk)   ? "HW"
+                                                        : "?";
         EXPECT_EQ(got, c.adapter) << c.channel;
         EXPECT_EQ(bridge->channelType, DesktopHost::Instance().config().channel) << c.channel;
-        EXPECT_EQ(DesktopHost::Instance().Calls(), (std::vector<std::string>{"GetType", "GetAdStatas"})) << c.channel;
+        EXPECT_EQ(DesktopHost::Instance().Calls(), (std::vector<std::string>{"GetType", "GetAdStatas"}))
+            << c.channel;
     }
 }
 
@@ -101,7 +105,8 @@ TEST_F(ChannelBridgeTest, EveryAvailabilityCallerHearsTheOneLaterAnswer) {
     Frames(10);
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
     int asked = 0;
-    for (const std::string& c : host().Calls()) asked += c == "IsAvailable";
+    for (const std::string& c : host().Calls())
+        asked += c == "IsAvailable";
     EXPECT_EQ(asked, 1) << "one question answers everyone waiting";
     // A second answer with nobody waiting is ignored.
     host().Send("CheckResult", "1", 0);
@@ -118,8 +123,8 @@ TEST_F(ChannelBridgeTest, EachAdvertResultReachesItsCallerOnce) {
         PlayResult result;
     };
     const Case cases[] = {
-        {"on", "complete", true, PlayResult::OK},     {"on", "skip", true, PlayResult::Skip},
-        {"on", "fail", true, PlayResult::Failed},     {"on", "notready", false, PlayResult::Noready},
+        {"on", "complete", true, PlayResult::OK},        {"on", "skip", true, PlayResult::Skip},
+        {"on", "fail", true, PlayResult::Failed},        {"on", "notready", false, PlayResult::Noready},
         {"off", "complete", false, PlayResult::Noready},
     };
     for (const Case& c : cases) {
@@ -133,7 +138,8 @@ TEST_F(ChannelBridgeTest, EachAdvertResultReachesItsCallerOnce) {
         std::vector<PlayResult> results;
         bridge->IsAvailable([&](bool a) { available = a; });
         bridge->PlayAd([&](PlayResult r) { results.push_back(r); }, 0);
-        for (int i = 0; i < 60; ++i) fresh.RunFrame(1.0 / 30.0);
+        for (int i = 0; i < 60; ++i)
+            fresh.RunFrame(1.0 / 30.0);
         EXPECT_EQ(available, c.available) << c.ads << " " << c.ad;
         ASSERT_EQ(results.size(), 1u) << c.ads << " " << c.ad;
         EXPECT_EQ(results[0], c.result) << c.ads << " " << c.ad;
@@ -164,9 +170,11 @@ TEST_F(ChannelBridgeTest, TheTestAdvertCountsDownAndSkippingItIsASkip) {
 
 TEST_F(ChannelBridgeTest, AnAdvertAnswerThatIsNotACodeIsAFailure) {
     const std::pair<const char*, PlayResult> cases[] = {
-        {"0", PlayResult::OK},     {"1", PlayResult::Skip},   {"2", PlayResult::Failed}, {"3", PlayResult::Noready},
-        {"abc", PlayResult::Failed}, {"", PlayResult::Failed}, {"7", PlayResult::Failed}, {"1x", PlayResult::Failed}};
-    for (auto [code, expected] : cases) EXPECT_EQ(SDKBase::ParsePlayResult(code), expected) << code;
+        {"0", PlayResult::OK},      {"1", PlayResult::Skip},     {"2", PlayResult::Failed},
+        {"3", PlayResult::Noready}, {"abc", PlayResult::Failed}, {"", PlayResult::Failed},
+        {"7", PlayResult::Failed},  {"1x", PlayResult::Failed}};
+    for (auto [code, expected] : cases)
+        EXPECT_EQ(SDKBase::ParsePlayResult(code), expected) << code;
 }
 
 TEST_F(ChannelBridgeTest, LoginsPerChannel) {
@@ -197,7 +205,8 @@ TEST_F(ChannelBridgeTest, LoginsPerChannel) {
         bridge->StartBridge(&DesktopHost::Instance());
         std::optional<std::string> id;
         bridge->Login([&](const std::string& s) { id = s; }, c.type);
-        for (int i = 0; i < 20; ++i) fresh.RunFrame(1.0 / 30.0);
+        for (int i = 0; i < 20; ++i)
+            fresh.RunFrame(1.0 / 30.0);
         const auto& calls = DesktopHost::Instance().Calls();
         const bool asked = std::find(calls.begin(), calls.end(), c.expectedCall) != calls.end();
         if (*c.expectedCall) {
@@ -223,7 +232,8 @@ TEST_F(ChannelBridgeTest, AVivoLoginAsksTheRealNameCheckAfterTheLogin) {
 
 TEST_F(ChannelBridgeTest, TheHwIdIsTheNameHashAndTheLastSixCharacters) {
     EXPECT_EQ(SDKManagerCopy::GetHashString("abcdef"), std::to_string(engine::NameHash("abcdef")));
-    EXPECT_EQ(SDKManagerCopy::GetHashString("0123456789"), std::to_string(engine::NameHash("0123456789")) + "456789");
+    EXPECT_EQ(SDKManagerCopy::GetHashString("0123456789"),
+              std::to_string(engine::NameHash("0123456789")) + "456789");
     EXPECT_EQ(SDKManagerCopy::GetHashString("123456789"), std::to_string(int32_t(0xCBF43926)) + "456789");
 }
 
@@ -277,12 +287,14 @@ TEST_F(ChannelBridgeTest, HostSettingsRefuseUnknownKeysAndBadValues) {
         bool ok;
     };
     const Case cases[] = {
-        {"channel=HW", true},      {"channel=5", true},        {"channel=9", false},    {"channel=", false},
-        {"ads=off", true},         {"ads=maybe", false},       {"person=guest", true},  {"person=elder", false},
-        {"ad=notready", true},     {"ad=later", false},        {"login=fail", true},    {"login=no", false},
-        {"delay=0.25", true},      {"delay=-1", false},        {"delay=nan", false},    {"ad-seconds=2", true},
-        {"user=", false},          {"colour=red", false},      {"noequals", false},     {"=x", false},
-        {"send=ShowResult:1", true}, {"send=", false},
+        {"channel=HW", true},   {"channel=5", true},     {"channel=9", false},
+        {"channel=", false},    {"ads=off", true},       {"ads=maybe", false},
+        {"person=guest", true}, {"person=elder", false}, {"ad=notready", true},
+        {"ad=later", false},    {"login=fail", true},    {"login=no", false},
+        {"delay=0.25", true},   {"delay=-1", false},     {"delay=nan", false},
+        {"ad-seconds=2", true}, {"user=", false},        {"colour=red", false},
+        {"noequals", false},    {"=x", false},           {"send=ShowResult:1", true},
+        {"send=", false},
     };
     for (const Case& c : cases) {
         const std::string error = DesktopHost::SetFromOption(c.option);
