@@ -3,6 +3,7 @@
 #include "core/DestroyEffect.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
+#include "online/AntiaddictInit.h"
 #include "core/LocalizedImage.h"
 #include "core/LocalizedText.h"
 #include "core/PictureGallery.h"
@@ -46,6 +47,7 @@
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>("GameManager");
     registry.Register<GameBoot>("GameBoot");
+    registry.Register<AntiaddictInit>("AntiaddictInit");
     registry.Register<SceneFlash>("SceneFlash");
     registry.Register<DestroyEffect>("DestroyEffect");
     registry.Register<PictureGallery>("PictureGallery");

@@ -170,7 +170,11 @@ std::string Check(ScenarioStep& s) {
         if (auto e = count(1, 1); !e.empty()) return e;
         return a[0] == "on" || a[0] == "off" ? "" : "autopilot is on or off";
     }
-    if (n == "host") return a.size() >= 2 ? "" : "host takes a key and a value";
+    if (n == "host") {
+        if (a.size() < 2) return "host takes a key and a value";
+        s.rest = After(s.text, 2);  // a value may hold spaces (send AntiAddictTip:1+text)
+        return {};
+    }
     return "unknown step '" + n + "'";
 }
 

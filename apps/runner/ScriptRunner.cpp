@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/TimeController.h"
 #include "data/UserController.h"
+#include "online/DesktopHost.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -284,7 +285,11 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
         return Result::Done;
     }
     if (n == "autopilot") return Fail("this build has no autopilot yet");
-    if (n == "host") return Fail("this build has no desktop host yet");
+    if (n == "host") {
+        // The desktop channel host's setting; the value is the rest of the line.
+        if (std::string error = DesktopHost::Set(s.args[0], s.rest); !error.empty()) return Fail(error);
+        return Result::Done;
+    }
     if (n == "grant") {
         // Credited as any prize is, through the record (which saves).
         UserController::Instance().GetReward(std::stoi(s.args[0]), std::stoi(s.args[1]));

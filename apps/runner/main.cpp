@@ -11,6 +11,8 @@
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
 #include "online/CloudSave.h"
+#include "online/DesktopHost.h"
+#include "online/SDKManagerCopy.h"
 #include "online/ServerSettings.h"
 #include "platform/anim/AnimationSettings.h"
 #include "platform/app/AppShell.h"
@@ -45,6 +47,14 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
         Log::Error("--server '{}' is not an http or https address", options.serverUrl);
         return 2;
     }
+    // The channel host of the desktop: configured, then asked for the build's channel.
+    for (const std::string& setting : options.host) {
+        if (std::string error = DesktopHost::SetFromOption(setting); !error.empty()) {
+            Log::Error("--host: {}", error);
+            return 2;
+        }
+    }
+    if (SDKManagerCopy* bridge = SDKManagerCopy::Instance()) bridge->StartBridge(&DesktopHost::Instance());
     ComponentRegistry::Instance().Register<ClickCounter>("ClickCounter");
     ComponentRegistry::Instance().Register<ListShowcase>("ListShowcase");
     ComponentRegistry::Instance().Register<ShowcaseRow>("ShowcaseRow");
