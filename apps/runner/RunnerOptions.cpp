@@ -28,6 +28,9 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
                  "exit 1 if there is any");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of a frame (see --screenshot-frame)");
     app.add_option("--screenshot-frame", o.screenshotFrame, "Frame of the screenshot (default: the last)");
+    app.add_option("--script", o.script,
+                   "Play a scenario script (tests/scenarios/*.txt): taps, swipes, waits and checks; exit 1 "
+                   "on the first failed step");
     app.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
     app.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
     app.add_option("--server", o.serverUrl,

@@ -1,9 +1,13 @@
 // The game executable: windowed, or headless for tests, bots and demos.
 #include <iostream>
+#include <memory>
 
 #include "apps/runner/ClickCounter.h"
 #include "apps/runner/HeadlessDemo.h"
+#include "apps/runner/ListShowcase.h"
 #include "apps/runner/RunnerOptions.h"
+#include "apps/runner/ScriptRunner.h"
+#include "apps/runner/ShowcaseRow.h"
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
 #include "online/CloudSave.h"
@@ -20,10 +24,11 @@
 
 using namespace engine;
 
-int main(int argc, char** argv) {
-    RunnerOptions options;
-    if (int code = ParseRunnerOptions(argc, argv, options); code >= 0) return code;
+namespace {
 
+// One game from start to end: a fresh engine, the window (or none), the first
+// scene, the main loop. Returns the exit code; a scenario script plays along.
+int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     Engine engine(EngineConfig{.seed = options.seed, .fixedDeltaTime = 0.02f, .headless = options.headless});
     if (!options.dataDir.empty()) Application::SetDataPath(options.dataDir);
     Log::Init(options.checkAssets ? std::string() : Application::DataPath(), options.verbose);
@@ -40,6 +45,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     ComponentRegistry::Instance().Register<ClickCounter>("ClickCounter");
+    ComponentRegistry::Instance().Register<ListShowcase>("ListShowcase");
+    ComponentRegistry::Instance().Register<ShowcaseRow>("ShowcaseRow");
     if (options.checkAssets) return RunAssetCheck(Resources::Instance().Root(), std::cout) == 0 ? 0 : 1;
 
     // Nothing is drawn headless: the state machines run in full without posing bones.
@@ -75,14 +82,47 @@ int main(int argc, char** argv) {
     Log::Info("game server: {} (from {})", server.BaseUrl(), server.BaseUrlSource());
     CloudSave::Instance().ResendPending();
 
-    // Headless, a scripted demo plays and says what happened.
+    // Headless, a scripted demo plays and says what happened (unless a script plays).
     std::unique_ptr<HeadlessDemo> demo;
-    if (options.headless && options.scene.empty())
+    if (options.headless && options.scene.empty() && !script)
         demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
+    if (script) script->Attach(engine);
 
     int64_t frames = shell.Run(options.frames);
     if (demo) demo->Finish();
     Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
               engine.Scenes().ActiveSceneName());
-    return 0;
+    if (!script) return 0;
+    script->Detach();
+    if (!script->Finished() && !script->RestartRequested()) {
+        std::cerr << options.script << ": the game ended before the script did\n";
+        return 1;
+    }
+    return script->ExitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RunnerOptions options;
+    if (int code = ParseRunnerOptions(argc, argv, options); code >= 0) return code;
+
+    std::unique_ptr<ScriptRunner> script;
+    if (!options.script.empty()) {
+        // The whole script is checked before anything runs.
+        ScenarioScript parsed;
+        std::vector<std::string> errors;
+        if (!parsed.Load(options.script, errors)) {
+            for (const std::string& e : errors)
+                std::cerr << e << "\n";
+            std::cerr << options.script << ": refused, nothing was run\n";
+            return 2;
+        }
+        script = std::make_unique<ScriptRunner>(std::move(parsed), options.headless, std::cout, std::cerr);
+    }
+    // A script's `restart` ends the game and starts it again on the same data folder.
+    while (true) {
+        const int code = RunGame(options, script.get());
+        if (!script || !script->RestartRequested() || script->Finished()) return code;
+    }
 }
