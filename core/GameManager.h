@@ -88,6 +88,9 @@ class GameManager : public engine::Component {
     int PropGoldCoefficient = 0;
     std::vector<int> PropIndexList;
     std::string UserID;
+    // Whether the server offers a video, and its address (set at login).
+    bool IsVideo = false;
+    std::string VideoURL;
 
     // --- shared events ---
     engine::Event<> onGoldChanged, onDiamondChanged, onBrickChanged, onCoefficientChanged;

@@ -66,8 +66,8 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     }
 
     if (options.park >= 0) PlayerPrefs::SetInt("CurPark", options.park);
-    // The developer option goes from the login scene straight into a run.
-    GameBoot::SetStartRun(true);
+    // The developer option goes from the login scene straight into a run; without it the login frame opens.
+    GameBoot::SetStartRun(options.startRun);
     const auto& buildList = engine.Scenes().BuildList();
     if (buildList.empty()) {
         Log::Error("the build list has no scenes");
