@@ -66,8 +66,10 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     }
 
     if (options.park >= 0) PlayerPrefs::SetInt("CurPark", options.park);
-    // The developer option goes from the login scene straight into a run; without it the login frame opens.
-    GameBoot::SetStartRun(options.startRun);
+    // The developer option goes from the login scene straight into a run; without it the login frame
+    // opens. The headless demo plays a run, and until the park leads into one it starts there too.
+    const bool headlessDemo = options.headless && options.scene.empty() && !script;
+    GameBoot::SetStartRun(options.startRun || headlessDemo);
     const auto& buildList = engine.Scenes().BuildList();
     if (buildList.empty()) {
         Log::Error("the build list has no scenes");
@@ -84,7 +86,7 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
 
     // Headless, a scripted demo plays and says what happened (unless a script plays).
     std::unique_ptr<HeadlessDemo> demo;
-    if (options.headless && options.scene.empty() && !script)
+    if (headlessDemo)
         demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
     if (script) script->Attach(engine);
 

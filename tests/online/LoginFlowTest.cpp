@@ -24,7 +24,9 @@
 #include "platform/net/HttpClient.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -269,6 +271,36 @@ TEST_F(LoginFlowTest, TypedIdsAreCheckedOnTheServerAndRememberedMostRecentFirst)
     ASSERT_TRUE(game.InPark());
     EXPECT_EQ(PlayerPrefs::GetString("UserID"), "known1|a1|b1");
     EXPECT_EQ(GameManager::Instance()->TotalGold(), 10);
+}
+
+// The frame by keyboard alone: Return accepts the agreement, an id typed into
+// the switch panel's field goes in with Return and logs in.
+TEST_F(LoginFlowTest, TheAgreementAndATypedIdWorkFromTheKeyboard) {
+    LoginGame game(server.BaseUrl());
+    CloudSave::Instance().Save("typed1", RecordText(2, 77));
+    ASSERT_TRUE(game.Until([&] { return !CloudSave::Instance().Busy("typed1"); }));
+    ASSERT_NE(game.Frame(), nullptr);
+    engine::InputSystem& input = engine::InputSystem::Instance();
+    auto frameNow = [] { return engine::Time::FrameCount(); };
+
+    ASSERT_TRUE(game.Shown("Xieyi"));
+    input.QueueKeyPress(frameNow() + 1, engine::KeyCode::Return);
+    ASSERT_TRUE(game.Until([&] { return !game.Shown("Xieyi"); }, 10));
+    EXPECT_TRUE(game.Frame()->AgreementAccepted());
+
+    game.Click("SwitchBtn");
+    auto* field = game.Element("SwitchUserIDInputField")->GetComponent<engine::InputField>();
+    ASSERT_NE(field, nullptr);
+    game.RunFramesFor(2);
+    EXPECT_TRUE(field->IsFocused()) << "the field takes typing as the panel opens";
+    input.QueueText(frameNow() + 1, "typed1");
+    game.RunFramesFor(3);
+    EXPECT_EQ(field->GetText(), "typed1");
+    input.QueueKeyPress(frameNow() + 1, engine::KeyCode::Return);
+    ASSERT_TRUE(game.InPark());
+    EXPECT_EQ(GameManager::Instance()->UserID, "typed1");
+    EXPECT_EQ(GameManager::Instance()->TotalGold(), 77);
+    EXPECT_EQ(PlayerPrefs::GetString("UserID"), "typed1");
 }
 
 TEST(LoginVersionTest, AVersionTooOldShowsTheDownloadPanelAndStops) {
