@@ -126,16 +126,23 @@ void BM_ScrollingListOf200Rows(benchmark::State& state) {
         game.Frame();
     // Down the list and back, 24 units a frame (a row every 7 frames).
     float dy = 24.0f;
+    auto step = [&] {
+        content->SetAnchoredPosition(content->AnchoredPosition() + glm::vec2(0, dy));
+        game.Frame();
+        if (list->realIndex >= 199 && dy > 0) dy = -dy;
+        if (content->AnchoredPosition().y <= 0 && dy < 0) dy = -dy;
+    };
+    // One pass down and back first: every row's text buffers and glyphs exist then.
+    for (int i = 0; i < 3000; ++i)
+        step();
     int frames = 0;
     const size_t before = engine::test::AllocationCounter::Total();
     for (auto _ : state) {
-        content->SetAnchoredPosition(content->AnchoredPosition() + glm::vec2(0, dy));
-        game.Frame();
+        step();
         ++frames;
-        if (list->realIndex >= 199 && dy > 0) dy = -dy;
-        if (content->AnchoredPosition().y <= 0 && dy < 0) dy = -dy;
     }
-    const double perFrame = static_cast<double>(engine::test::AllocationCounter::Total() - before) / std::max(1, frames);
+    const double perFrame =
+        static_cast<double>(engine::test::AllocationCounter::Total() - before) / std::max(1, frames);
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["frames"] = frames;
     state.counters["bound_to"] = list->realIndex;

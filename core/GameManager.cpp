@@ -364,8 +364,8 @@ Node* GameManager::GetGuiItem(const std::string& name) {
 void GameManager::ShowCommonTip(const std::string& message) {
     guiCtrl->ShowCommonTip(message);
 }
-void GameManager::ShowCommonTip(const std::string& message, bool isSingle, std::function<void()> actionConfirm,
-                                std::function<void()> actionCancel) {
+void GameManager::ShowCommonTip(const std::string& message, bool isSingle,
+                                std::function<void()> actionConfirm, std::function<void()> actionCancel) {
     guiCtrl->ShowCommonTip(message, isSingle, std::move(actionConfirm), std::move(actionCancel));
 }
 void GameManager::ShowSaveFailWrapper(bool isFail) {
@@ -374,7 +374,6 @@ void GameManager::ShowSaveFailWrapper(bool isFail) {
 void GameManager::StartCountDown(float total, ItemClipID id) {
     guiCtrl->StartCountDown(total, id);
 }
-
 
 // --- the run ----------------------------------------------------------------
 

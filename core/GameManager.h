@@ -174,7 +174,6 @@ class GameManager : public engine::Component {
     // The run frame's power-up countdown bar.
     void StartCountDown(float total, ItemClipID id);
 
-
     // True from a GoTo... until its completion step has run; another GoTo
     // meanwhile is ignored (a double tap during the load would load twice).
     bool IsChangingScene() const { return sceneChanging_; }

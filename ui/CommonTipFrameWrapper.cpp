@@ -19,9 +19,9 @@ void CommonTipFrameWrapper::Wire() {
 void CommonTipFrameWrapper::OnShowTextAndImage(ElementDict&) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    for (const auto& [name, key] : {std::pair{"SingleConfirmBtn_Text", "Text_00017"},
-                                    std::pair{"DoubleConfirmBtn_Text", "Text_00017"},
-                                    std::pair{"DoubleCancelBtn_Text", "Text_00016"}})
+    for (const auto& [name, key] :
+         {std::pair{"SingleConfirmBtn_Text", "Text_00017"}, std::pair{"DoubleConfirmBtn_Text", "Text_00017"},
+          std::pair{"DoubleCancelBtn_Text", "Text_00016"}})
         if (auto* t = ElementComponent<Text>(name)) gm->InitText(t, key);
 }
 

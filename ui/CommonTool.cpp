@@ -79,8 +79,8 @@ float CommonTool::GetAngle(float dx, float dy) {
     const float len = std::sqrt(dx * dx + dy * dy);
     if (len == 0.0f) return -1.0f;
     const float theta = std::asin(std::fabs(dy) / len) * 180.0f / std::numbers::pi_v<float>;
-    if (dx > 0 && dy >= 0) return theta;       // quadrant I and +x
-    if (dx <= 0 && dy > 0) return 180 - theta;  // quadrant II and +y
-    if (dx < 0 && dy <= 0) return 180 + theta;  // quadrant III and -x
+    if (dx > 0 && dy >= 0) return theta;            // quadrant I and +x
+    if (dx <= 0 && dy > 0) return 180 - theta;      // quadrant II and +y
+    if (dx < 0 && dy <= 0) return 180 + theta;      // quadrant III and -x
     return dy < 0 && dx >= 0 ? 360 - theta : 0.0f;  // quadrant IV and -y
 }

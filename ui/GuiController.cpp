@@ -135,7 +135,8 @@ bool GuiController::IsWrapperActive(GuiFrameID id) const {
 }
 
 void GuiController::StartCountDown(float total, ItemClipID id) {
-    if (GuiFrameWrapper* f = CurFrame(); f && f->id == GuiFrameID::RunFrameWrapper) f->StartCountDown(total, id);
+    if (GuiFrameWrapper* f = CurFrame(); f && f->id == GuiFrameID::RunFrameWrapper)
+        f->StartCountDown(total, id);
 }
 
 CommonTipFrameWrapper* GuiController::ShowCommonTip(const std::string& message, bool isSingle,

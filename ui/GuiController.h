@@ -22,8 +22,6 @@
 #include "platform/data/Template.h"
 #include "ui/GuiFrameIDNames.h"
 
-
-
 class GuiFrameWrapper;
 class CommonTipFrameWrapper;
 class SaveFailFrameWrapper;
@@ -71,7 +69,8 @@ class GuiController {
 
     // A message box with one or two buttons over everything; `message` is a text key or a finished text.
     CommonTipFrameWrapper* ShowCommonTip(const std::string& message, bool isSingle,
-                                         std::function<void()> actionConfirm, std::function<void()> actionCancel);
+                                         std::function<void()> actionConfirm,
+                                         std::function<void()> actionCancel);
     // A message box without buttons that fades out by itself.
     CommonTipFrameWrapper* ShowCommonTip(const std::string& message);
 

@@ -25,7 +25,8 @@ int CodePoints(std::string_view s) {
 }  // namespace
 
 void HyperLink::SetOpener(Opener opener) {
-    CurrentOpener() = opener ? std::move(opener) : [](std::string_view url) { return Application::OpenURL(url); };
+    CurrentOpener() =
+        opener ? std::move(opener) : [](std::string_view url) { return Application::OpenURL(url); };
 }
 
 std::string HyperLink::GetHyperlinkInfo() const {

@@ -71,7 +71,7 @@ class HyperLink : public engine::Text, public engine::IPointerClickHandler {
     std::string policyUrl_ = "https://www.example.com/runner/privacy.html";
     std::string m_outputText;
     std::vector<HyperlinkInfo> hyperlinkInfos;
-    std::string source_;   // the text the output was made from
+    std::string source_;  // the text the output was made from
     bool boxesDirty_ = true;
     static const std::regex s_HrefRegex;
 };

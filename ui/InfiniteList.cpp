@@ -55,7 +55,8 @@ void InfiniteList::OnDestroy() {
     if (ScrollRect* s = listenedTo_.Get()) s->onValueChanged.Remove(scrollToken_);
 }
 
-void InfiniteList::Init(const std::string& name, int dataCount, Node* detailWin, Node* deleteWin, bool isForce) {
+void InfiniteList::Init(const std::string& name, int dataCount, Node* detailWin, Node* deleteWin,
+                        bool isForce) {
     if (init && !isForce) return;
     itemName = name;
     Node* node = GetNode();
@@ -81,7 +82,8 @@ void InfiniteList::Init(const std::string& name, int dataCount, Node* detailWin,
     if (IsVertical()) {
         // The cells share the grid's full width (one column: the whole width).
         const int cols = grid.ConstraintCount();
-        const float width = (rect.size.x - grid.Spacing().x * static_cast<float>(cols - 1)) / static_cast<float>(cols);
+        const float width =
+            (rect.size.x - grid.Spacing().x * static_cast<float>(cols - 1)) / static_cast<float>(cols);
         grid.SetCellSize({width, grid.CellSize().y});
     } else {
         maxInView = Step().x > 0 ? static_cast<int>(parentRectTransform->GetRect().size.x / Step().x) : 0;
@@ -147,8 +149,8 @@ void InfiniteList::Bind(RectTransform* entry, int index) {
     SendToItems(entry->GetNode(), [&](GuiItem& it) { it.InitPrefabItem(data); });
 }
 
-void InfiniteList::InitList(std::vector<std::any> data, const std::string& name, Node* detailWin, Node* deleteWin,
-                            bool isForce, bool onlyMessage, bool lock) {
+void InfiniteList::InitList(std::vector<std::any> data, const std::string& name, Node* detailWin,
+                            Node* deleteWin, bool isForce, bool onlyMessage, bool lock) {
     isLock = lock;
     Init(name, static_cast<int>(data.size()), detailWin, deleteWin, isForce);
     dataList = std::move(data);
@@ -163,7 +165,8 @@ void InfiniteList::InitList(std::vector<std::any> data, const std::string& name,
             int index = -1;
             if (us != std::string::npos) {
                 const size_t end = n.find('_', us + 1);
-                std::from_chars(n.data() + us + 1, n.data() + (end == std::string::npos ? n.size() : end), index);
+                std::from_chars(n.data() + us + 1, n.data() + (end == std::string::npos ? n.size() : end),
+                                index);
             }
             // An entry named for an item past the end of a list that shrank has nothing to show.
             if (index < 0 || index >= static_cast<int>(dataList.size())) continue;
@@ -183,10 +186,12 @@ void InfiniteList::InitList(std::vector<std::any> data, const std::string& name,
     const int lines = (minAmount + perLine - 1) / perLine;
     const RectF& rect = grid.GetRect();
     if (IsVertical()) {
-        grid.SetOffsetMin(grid.OffsetMin() - glm::vec2(0.0f, Step().y * static_cast<float>(lines) - rect.size.y));
+        grid.SetOffsetMin(grid.OffsetMin() -
+                          glm::vec2(0.0f, Step().y * static_cast<float>(lines) - rect.size.y));
         startPosition = GetMaxToWorldPos();
     } else {
-        grid.SetOffsetMax(grid.OffsetMax() + glm::vec2(Step().x * static_cast<float>(lines) - rect.size.x, 0.0f));
+        grid.SetOffsetMax(grid.OffsetMax() +
+                          glm::vec2(Step().x * static_cast<float>(lines) - rect.size.x, 0.0f));
         startPosition = GetMinToWorldPos();
     }
     for (int i = 0; i < itemAmount && i < static_cast<int>(node->ChildCount()); ++i) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
-#include "platform/core/Node.h"
 #include "ui/Window.h"
 
 class WindowManager : public engine::Component {

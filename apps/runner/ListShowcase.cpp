@@ -28,7 +28,8 @@ Routine ListShowcase::Open() {
         co_return;
     }
     if (GameManager* gm = GameManager::Instance())
-        if (Node* title = view->FindDeep("ListTitle")) gm->InitText(title->GetComponent<Text>(), "Text_00063");
+        if (Node* title = view->FindDeep("ListTitle"))
+            gm->InitText(title->GetComponent<Text>(), "Text_00063");
     Node* grid = view->FindDeep("ListGrid");
     auto* list = grid ? grid->GetComponent<InfiniteList>() : nullptr;
     if (!list) co_return;
@@ -36,8 +37,8 @@ Routine ListShowcase::Open() {
     std::vector<std::any> data;
     for (int i = 0; i < rows; ++i)
         data.emplace_back(i);
-    list->InitList(std::vector<std::any>(data.begin(), data.begin() + std::min(rows, 12)), "ShowcaseRow", nullptr,
-                   nullptr, false, false, true);
+    list->InitList(std::vector<std::any>(data.begin(), data.begin() + std::min(rows, 12)), "ShowcaseRow",
+                   nullptr, nullptr, false, false, true);
     co_await NextFrame();
     list->InitList(std::move(data), "ShowcaseRow", nullptr, nullptr, false, false, true);
 }

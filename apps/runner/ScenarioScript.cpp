@@ -52,8 +52,9 @@ std::string Check(ScenarioStep& s) {
     const std::string& n = s.name;
     auto count = [&](size_t min, size_t max) -> std::string {
         if (a.size() < min || a.size() > max)
-            return min == max ? n + " takes " + std::to_string(min) + " argument(s)"
-                              : n + " takes " + std::to_string(min) + " to " + std::to_string(max) + " arguments";
+            return min == max
+                       ? n + " takes " + std::to_string(min) + " argument(s)"
+                       : n + " takes " + std::to_string(min) + " to " + std::to_string(max) + " arguments";
         return {};
     };
     auto number = [&](size_t i, double& out) -> std::string {
@@ -102,7 +103,9 @@ std::string Check(ScenarioStep& s) {
     if (n == "wait-frames") {
         if (auto e = count(1, 1); !e.empty()) return e;
         if (auto e = number(0, s.number); !e.empty()) return e;
-        return s.number >= 0 && s.number == static_cast<int64_t>(s.number) ? "" : "a frame count is a whole number";
+        return s.number >= 0 && s.number == static_cast<int64_t>(s.number)
+                   ? ""
+                   : "a frame count is a whole number";
     }
     if (n == "wait-frame" || n == "expect-frame") {
         if (auto e = count(1, n == "wait-frame" ? 2 : 1); !e.empty()) return e;
@@ -135,7 +138,8 @@ std::string Check(ScenarioStep& s) {
         if (a.empty()) return "open-frame takes a frame";
         if (!IsFrameId(a[0])) return "unknown frame '" + a[0] + "'";
         if (a[0] == "CommonTipFrameWrapper") {
-            if (a.size() < 2 || a.size() > 3) return "open-frame CommonTipFrameWrapper takes a text and single, double or fade";
+            if (a.size() < 2 || a.size() > 3)
+                return "open-frame CommonTipFrameWrapper takes a text and single, double or fade";
             const std::string mode = a.size() == 3 ? a[2] : "single";
             if (mode != "single" && mode != "double" && mode != "fade")
                 return "a message box is single, double or fade, not '" + mode + "'";
@@ -177,8 +181,8 @@ std::string Check(ScenarioStep& s) {
 }  // namespace
 
 bool ScenarioScript::IsTestStep(const std::string& name) {
-    static const std::set<std::string> steps{"open-frame", "grant", "clock",   "clock-set",
-                                             "autopilot",  "die",   "host",    "restart"};
+    static const std::set<std::string> steps{"open-frame", "grant", "clock", "clock-set",
+                                             "autopilot",  "die",   "host",  "restart"};
     return steps.count(name) > 0;
 }
 
@@ -193,7 +197,8 @@ bool ScenarioScript::Load(const std::string& path, std::vector<std::string>& err
     return Parse(text.str(), path, errors);
 }
 
-bool ScenarioScript::Parse(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
+bool ScenarioScript::Parse(const std::string& text, const std::string& file,
+                           std::vector<std::string>& errors) {
     file_ = file;
     steps_.clear();
     std::istringstream in(text);

@@ -188,7 +188,8 @@ ScriptRunner::Result ScriptRunner::WaitUntilFrame(int64_t frame) {
 template <class Done, class Found>
 ScriptRunner::Result ScriptRunner::WaitFor(const ScenarioStep& s, Done&& done, Found&& found) {
     if (done()) return Result::Done;
-    if (stepElapsed_ >= s.limit) return Fail(found() + " after " + std::to_string(s.limit).substr(0, 5) + " s");
+    if (stepElapsed_ >= s.limit)
+        return Fail(found() + " after " + std::to_string(s.limit).substr(0, 5) + " s");
     return Result::Wait;
 }
 
@@ -235,7 +236,8 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
             return Quote(s.args[0]) + " shows " + Quote(t->GetText());
         };
         if (n == "expect-text") return t && t->GetText() == s.rest ? Result::Done : Fail(found());
-        return WaitFor(s, [&] { return t && t->GetText() == s.rest; }, found);
+        return WaitFor(
+            s, [&] { return t && t->GetText() == s.rest; }, found);
     }
     if (n == "expect-frame") {
         const GuiFrameID want = *EnumFromName<GuiFrameID>(s.args[0]);
@@ -336,12 +338,14 @@ Node* ScriptRunner::FindElement(const std::string& spec, std::string& why) {
     size_t start = 0;
     while (true) {
         const size_t slash = path.find('/', start);
-        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string name =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         std::vector<Node*> found;
         for (Node* s : scope)
             CollectActive(s, name, found);
         if (found.empty()) {
-            why = "no visible element named " + Quote(name) + (start ? " under " + Quote(path.substr(0, start - 1)) : "");
+            why = "no visible element named " + Quote(name) +
+                  (start ? " under " + Quote(path.substr(0, start - 1)) : "");
             return nullptr;
         }
         if (slash == std::string::npos) {
@@ -408,8 +412,8 @@ ScriptRunner::Result ScriptRunner::Drag(const ScenarioStep& s) {
         float v[4];
         for (int i = 0; i < 4; ++i)
             v[i] = std::stof(s.args[i]);
-        InputSystem::Instance().QueueSwipe(frame + 1, CanvasToScreen({v[0], v[1]}), CanvasToScreen({v[2], v[3]}),
-                                           kDragFrames);
+        InputSystem::Instance().QueueSwipe(frame + 1, CanvasToScreen({v[0], v[1]}),
+                                           CanvasToScreen({v[2], v[3]}), kDragFrames);
         stepFrame_ = frame + kDragFrames + 2;
     }
     return WaitUntilFrame(stepFrame_);
@@ -446,10 +450,12 @@ ScriptRunner::Result ScriptRunner::Expect(const ScenarioStep& s) {
     size_t start = 0;
     while (true) {
         const size_t dot = key.find('.', start);
-        const std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string part =
+            key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (v->is_object() && v->contains(part)) {
             v = &(*v)[part];
-        } else if (v->is_array() && !part.empty() && part.find_first_not_of("0123456789") == std::string::npos &&
+        } else if (v->is_array() && !part.empty() &&
+                   part.find_first_not_of("0123456789") == std::string::npos &&
                    std::stoul(part) < v->size()) {
             v = &(*v)[std::stoul(part)];
         } else {
@@ -492,7 +498,9 @@ ScriptRunner::Result ScriptRunner::OpenFrame(const ScenarioStep& s) {
         const std::string mode = s.args.size() == 3 ? s.args[2] : "single";
         const std::string& file = script_.File();
         const int line = s.line;
-        auto log = [file, line](const char* what) { Log::Info("script {}:{}: message box {}", file, line, what); };
+        auto log = [file, line](const char* what) {
+            Log::Info("script {}:{}: message box {}", file, line, what);
+        };
         const bool made = mode == "fade" ? gui.ShowCommonTip(s.args[1]) != nullptr
                                          : gui.ShowCommonTip(
                                                s.args[1], mode == "single", [log] { log("confirmed"); },
@@ -504,5 +512,7 @@ ScriptRunner::Result ScriptRunner::OpenFrame(const ScenarioStep& s) {
         return gui.saveFailFrameWrapper ? Result::Done : Fail("no save-failure notice could be made");
     }
     gui.SwitchWrapper(id);
-    return gui.CurFrameID() == id ? Result::Done : Fail("the frame could not be made; the frame is " + FrameName(gui.CurFrameID()));
+    return gui.CurFrameID() == id
+               ? Result::Done
+               : Fail("the frame could not be made; the frame is " + FrameName(gui.CurFrameID()));
 }

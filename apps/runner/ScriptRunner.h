@@ -82,9 +82,9 @@ class ScriptRunner : public engine::EngineSystem {
     engine::Engine* engine_ = nullptr;
     size_t next_ = 0;
     bool stepStarted_ = false;
-    bool first_ = false;        // the step's first call
-    int64_t stepFrame_ = 0;     // the frame a waiting step ends on
-    double stepElapsed_ = 0;    // seconds a waiting step has waited
+    bool first_ = false;      // the step's first call
+    int64_t stepFrame_ = 0;   // the frame a waiting step ends on
+    double stepElapsed_ = 0;  // seconds a waiting step has waited
     std::chrono::steady_clock::time_point stepRealStart_{};  // when a real-time wait began
     bool finished_ = false;
     bool restart_ = false;

@@ -11,7 +11,8 @@ using namespace engine;
 void ShowcaseRow::InitPrefabItem(const std::any& data) {
     const int index = std::any_cast<int>(data);
     // A few captions of the text table, in turn: missions, rewards, sign-in.
-    static constexpr std::array<const char*, 4> kCaptions{"Text_00062", "Text_00068", "Text_00065", "Text_00067"};
+    static constexpr std::array<const char*, 4> kCaptions{"Text_00062", "Text_00068", "Text_00065",
+                                                          "Text_00067"};
     GameManager* gm = GameManager::Instance();
     caption_ = gm ? gm->GetLanguage(kCaptions[static_cast<size_t>(index) % kCaptions.size()]) : std::string();
     caption_ += "  #" + std::to_string(index + 1);

@@ -34,7 +34,8 @@ glm::vec2 Canvas::CanvasSize(CanvasScaleMode mode, glm::vec2 screen, glm::vec2 r
 UIRect Canvas::PixelRect() const {
     const glm::ivec2 screen = UIRenderSystem::Instance().ScreenSize();
     if (scaleMode_ != CanvasScaleMode::FitInside) return UIRect{0, 0, screen.x, screen.y};
-    const glm::vec2 size = CanvasSize(scaleMode_, glm::vec2(screen), referenceResolution_, 1.0f) * ScaleFactor();
+    const glm::vec2 size =
+        CanvasSize(scaleMode_, glm::vec2(screen), referenceResolution_, 1.0f) * ScaleFactor();
     const glm::vec2 origin = (glm::vec2(screen) - size) * 0.5f;
     return UIRect{static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)),
                   static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};

@@ -5,9 +5,9 @@
 
 #include "core/GameManager.h"
 #include "core/GameSetup.h"
-#include "ui/GuiController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "ui/GuiController.h"
 
 using namespace engine;
 

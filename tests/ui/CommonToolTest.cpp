@@ -66,7 +66,8 @@ TEST_F(CommonToolTest, LookupsSearchTheWholeSubtreeInHierarchyOrder) {
     EXPECT_EQ(CommonTool::GetNodeByName(root, "Frame"), root) << "the root itself counts";
     EXPECT_EQ(CommonTool::GetNodeContainsName(root, "Button"), hiddenButton);
     EXPECT_EQ(CommonTool::GetNodesContainName(root, "Title"), (std::vector<Node*>{title, secondTitle}));
-    EXPECT_EQ(CommonTool::GetComponentByName<Image>(root, "HiddenButton"), hiddenButton->GetComponent<Image>());
+    EXPECT_EQ(CommonTool::GetComponentByName<Image>(root, "HiddenButton"),
+              hiddenButton->GetComponent<Image>());
     EXPECT_EQ(CommonTool::GetComponentContainsName<Image>(root, "Tit"), secondTitle->GetComponent<Image>())
         << "the first node whose name contains it and has the component";
     EXPECT_EQ(CommonTool::GetComponentsContainName<Image>(root, "i").size(), 2u);

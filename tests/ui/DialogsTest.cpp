@@ -26,8 +26,9 @@ TEST_F(DialogsTest, AMessageIsATextKeyOrAFinishedText) {
         const char* message;
         const char* shown;
     };
-    for (const Case& c : {Case{"Text_00025", "Your progress could not be saved. Check your connection and try again."},
-                          Case{"Nothing to claim today.", "Nothing to claim today."}}) {
+    for (const Case& c :
+         {Case{"Text_00025", "Your progress could not be saved. Check your connection and try again."},
+          Case{"Nothing to claim today.", "Nothing to claim today."}}) {
         gm->ShowCommonTip(c.message, false, nullptr, nullptr);
         Frame();
         EXPECT_EQ(TextOf(Find("CommonTipWithBtn_Text")), c.shown) << c.message;
@@ -49,7 +50,8 @@ TEST_F(DialogsTest, TheButtonsRunTheirActionCloseAndSound) {
                           Case{false, "DoubleConfirmBtn", 1, 0, "ClickButton"},
                           Case{false, "DoubleCancelBtn", 0, 1, "Back"}}) {
         int confirms = 0, cancels = 0;
-        gm->ShowCommonTip("Text_00025", c.single, [&] { ++confirms; }, [&] { ++cancels; });
+        gm->ShowCommonTip(
+            "Text_00025", c.single, [&] { ++confirms; }, [&] { ++cancels; });
         Frame();
         EXPECT_EQ(Find("SingleConfirmBtn") != nullptr, c.single);
         EXPECT_EQ(Find("DoubleCancelBtn") != nullptr, !c.single);

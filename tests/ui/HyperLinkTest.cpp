@@ -48,7 +48,8 @@ TEST_F(HyperLinkTest, ATextWithoutAnchorsIsDrawnUnchangedAndHasNoLinks) {
 }
 
 TEST_F(HyperLinkTest, TwoAnchorsMakeTwoColouredSpansEachWithItsTarget) {
-    HyperLink* link = Make("Read <a href=https://a.example/terms>the terms</a> and <a href=http://b.example>the policy</a>.");
+    HyperLink* link = Make(
+        "Read <a href=https://a.example/terms>the terms</a> and <a href=http://b.example>the policy</a>.");
     EXPECT_EQ(link->OutputText(), "Read <color=blue>the terms</color> and <color=blue>the policy</color>.");
     const auto& links = link->Links();
     ASSERT_EQ(links.size(), 2u);
@@ -92,7 +93,8 @@ TEST_F(HyperLinkTest, TheConsentLineLinksToThePolicyPage) {
 
 TEST_F(HyperLinkTest, TheOpenerOpensOnlyHttpAndHttps) {
     HyperLink::SetOpener(nullptr);  // the application's own opener
-    for (const char* url : {"ftp://files.example/x", "javascript:alert(1)", "file:///etc/passwd", "mailto:a@b"}) {
+    for (const char* url :
+         {"ftp://files.example/x", "javascript:alert(1)", "file:///etc/passwd", "mailto:a@b"}) {
         logs.clear();
         EXPECT_FALSE(Application::OpenURL(url)) << url;
         EXPECT_TRUE(Logged("not opening a URL that is not http(s)")) << url;

@@ -176,10 +176,13 @@ TEST_F(InfiniteListTest, AMessageOnlyRebindingSkipsEntriesPastAListThatShrank) {
     list->InitList(Data(4), "TestRow", nullptr, nullptr, false, true, true);
     Frame();
     for (int i : {0, 1, 2})
-        EXPECT_EQ(list->GetNode()->Child(static_cast<size_t>(i))->GetComponent<RecordingRow>()->bindings, 2) << i;
-    EXPECT_EQ(list->GetNode()->Child(3)->GetComponent<RecordingRow>()->bindings, 1) << "inactive: nothing sent";
+        EXPECT_EQ(list->GetNode()->Child(static_cast<size_t>(i))->GetComponent<RecordingRow>()->bindings, 2)
+            << i;
+    EXPECT_EQ(list->GetNode()->Child(3)->GetComponent<RecordingRow>()->bindings, 1)
+        << "inactive: nothing sent";
     for (int i : {4, 5})  // named for items 4 and 5 of a list that now holds 4
-        EXPECT_EQ(list->GetNode()->Child(static_cast<size_t>(i))->GetComponent<RecordingRow>()->bindings, 1) << i;
+        EXPECT_EQ(list->GetNode()->Child(static_cast<size_t>(i))->GetComponent<RecordingRow>()->bindings, 1)
+            << i;
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ class UiFixture : public ::testing::Test {
             engine.RunFrame(1.0 / 30.0);
     }
     GuiController& Gui() { return GuiController::Instance(); }
-    engine::Node* Find(const std::string& name) { return engine::UIRenderSystem::Instance().FindElement(name); }
+    engine::Node* Find(const std::string& name) {
+        return engine::UIRenderSystem::Instance().FindElement(name);
+    }
     // Presses and releases at the element's centre, as a finger, and lets the frame after run.
     bool Tap(const std::string& name) {
         engine::Node* node = Find(name);
