@@ -429,6 +429,94 @@ TEST_F(LoginFlowTest, TheOutboxIsDeliveredBeforeTheLoginReadsTheServersCopy) {
     EXPECT_GE(g.checkID, 5);
 }
 
+// A server that takes the connection and never answers: the step gives up at
+// its time limit and the error panel comes, instead of a bar that waits forever.
+TEST_F(LoginFlowTest, AStepThatGetsNoAnswerEndsAtItsTimeLimit) {
+    FaultProxy proxy(server.BaseUrl());
+    proxy.SetMode(FaultProxy::Mode::Silent);
+    LoginGame game(proxy.BaseUrl());
+    PlayerPrefs::SetInt("PrivateCheck", 1);
+    PlayerPrefs::SetString("UserID", "silent1");
+    ASSERT_NE(game.Restart(), nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    game.Click("LoginBtn");
+    ASSERT_TRUE(game.Until([&] { return game.Shown("LoginErrorBg"); }, 20000));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, LoginFrameWrapper::kStepTimeoutSeconds - 0.5);
+    EXPECT_LT(waited, LoginFrameWrapper::kStepTimeoutSeconds + 5.0);
+    proxy.SetMode(FaultProxy::Mode::Forward);
+}
+
+// Replies a sound server does not send, one step at a time, each through a
+// proxy in front of the real server: what the frame shows, and that nothing is
+// saved over the server's copy.
+struct BadReply {
+    const char* name;
+    const char* path;
+    long status;
+    const char* body;
+    enum Outcome { ErrorPanel, VersionPanel, GoesOn } outcome;
+};
+
+class LoginBadReplyTest : public LoginFlowTest, public ::testing::WithParamInterface<BadReply> {};
+
+TEST_P(LoginBadReplyTest, EachStepHandlesAnUnexpectedReply) {
+    const BadReply& c = GetParam();
+    FaultProxy proxy(server.BaseUrl());
+    proxy.SetReply(c.path, c.status, c.body);
+    LoginGame game(proxy.BaseUrl());
+    const std::string id = "badreply1";
+    CloudSave::Instance().Save(id, RecordText(3, 42));
+    ASSERT_TRUE(game.Until([&] { return !CloudSave::Instance().Busy(id); }));
+    PlayerPrefs::SetInt("PrivateCheck", 1);
+    PlayerPrefs::SetString("UserID", id);
+    ASSERT_NE(game.Restart(), nullptr);
+    const int savesBefore = proxy.Requests("/runner/save.php");
+
+    game.Click("LoginBtn");
+    switch (c.outcome) {
+        case BadReply::ErrorPanel:
+            ASSERT_TRUE(game.Until([&] { return game.Shown("LoginErrorBg"); })) << c.name;
+            EXPECT_EQ(game.TextOf("LoginErrorText"), GameManager::Instance()->GetLanguage("Text_00151"));
+            game.RunFramesFor(10);
+            EXPECT_EQ(engine::Engine::Current().Scenes().ActiveSceneName(), "SceneLogin");
+            break;
+        case BadReply::VersionPanel:
+            ASSERT_TRUE(game.Until([&] { return game.Shown("LoginVersionWrongBg"); })) << c.name;
+            EXPECT_FALSE(LoginFrameWrapper::IsWebAddress(game.Frame()->updateURL));
+            game.Click("LoginVersionWrongBtn");  // logged and ignored: not a web address
+            EXPECT_TRUE(game.Shown("LoginVersionWrongBg"));
+            break;
+        case BadReply::GoesOn:
+            ASSERT_TRUE(game.InPark()) << c.name;
+            EXPECT_FALSE(GameManager::Instance()->IsVideo);
+            EXPECT_EQ(GameManager::Instance()->TotalGold(), 42);
+            break;
+    }
+    // The server's copy stays as it was: nothing was saved over it.
+    EXPECT_EQ(proxy.Requests("/runner/save.php"), savesBefore) << c.name;
+    const std::optional<std::string> stored = ServerRecord(game.GetEngine(), server.BaseUrl(), id);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, RecordText(3, 42)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LoginBadReplyTest,
+    ::testing::Values(
+        BadReply{"RecordWithEmptyData", "/runner/load.php", 200, R"({"err":0,"data":""})", BadReply::ErrorPanel},
+        BadReply{"RecordNotAnObject", "/runner/load.php", 200, R"({"err":0,"data":"[1,2,3]"})",
+                 BadReply::ErrorPanel},
+        BadReply{"RecordUnexpectedErr", "/runner/load.php", 503, R"({"err":503,"data":"storage unavailable"})",
+                 BadReply::ErrorPanel},
+        BadReply{"TimeOutOfRange", "/runner/now.php", 200, "2024-13-40 25:61:61\n", BadReply::ErrorPanel},
+        BadReply{"TimeDateOnly", "/runner/now.php", 200, "2024-02-29\n", BadReply::ErrorPanel},
+        BadReply{"VersionServerError", "/runner/ver.php", 500, R"({"err":500,"data":"internal error"})",
+                 BadReply::ErrorPanel},
+        BadReply{"VersionNotAWebAddress", "/runner/ver.php", 200, R"({"err":1,"data":"file:///etc/passwd"})",
+                 BadReply::VersionPanel},
+        BadReply{"VideoGarbage", "/runner/video.php", 200, "}{ not json", BadReply::GoesOn}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- the rules without a server ---------------------------------------------------
 
 TEST(UserIdListTest, IdsAreKeptMostRecentFirstAndAtMostFive) {
