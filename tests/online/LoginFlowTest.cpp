@@ -273,6 +273,37 @@ TEST_F(LoginFlowTest, TypedIdsAreCheckedOnTheServerAndRememberedMostRecentFirst)
     EXPECT_EQ(GameManager::Instance()->TotalGold(), 10);
 }
 
+// A save the server keeps refusing stays unacknowledged: at login its text,
+// with a higher counter than the server's copy, wins and is posted again.
+TEST_F(LoginFlowTest, AnUnsentLocalRecordNewerThanTheServersWinsAndIsPosted) {
+    FaultProxy proxy(server.BaseUrl());
+    LoginGame game(proxy.BaseUrl());
+    const std::string id = "localwins1";
+    CloudSave::Instance().Save(id, RecordText(4, 100));
+    ASSERT_TRUE(game.Until([&] { return !CloudSave::Instance().Busy(id); }));
+    proxy.SetReply("/runner/save.php", 503, R"({"err":503,"data":"storage unavailable"})");
+    CloudSave::Instance().Save(id, RecordText(5, 555));
+    game.RunFramesFor(10);
+    ASSERT_TRUE(CloudSave::Instance().PendingText(id).has_value());
+
+    PlayerPrefs::SetInt("PrivateCheck", 1);
+    PlayerPrefs::SetString("UserID", id);
+    ASSERT_NE(game.Restart(), nullptr);
+    const int loadsBefore = proxy.Requests("/runner/load.php");
+    game.Click("LoginBtn");
+    ASSERT_TRUE(game.Until([&] { return proxy.Requests("/runner/load.php") > loadsBefore; }, 2000))
+        << "the login reads the server's copy once the outbox had its time";
+    const int savesAtLoad = proxy.Requests("/runner/save.php");
+    ASSERT_TRUE(game.InPark());
+    EXPECT_EQ(GameManager::Instance()->TotalGold(), 555);
+    // Posted with the save's pending retry (its back-off runs on the engine's clock).
+    EXPECT_TRUE(game.Until([&] { return proxy.Requests("/runner/save.php") > savesAtLoad; }, 2000))
+        << "the winning local text is posted";
+    const std::vector<std::string> bodies = proxy.Bodies("/runner/save.php");
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_NE(bodies.back().find("555"), std::string::npos);
+}
+
 // The frame by keyboard alone: Return accepts the agreement, an id typed into
 // the switch panel's field goes in with Return and logs in.
 TEST_F(LoginFlowTest, TheAgreementAndATypedIdWorkFromTheKeyboard) {
