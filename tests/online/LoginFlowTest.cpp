@@ -28,6 +28,7 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "tests/harness/BootedGame.h"
@@ -250,6 +251,13 @@ TEST_F(LoginFlowTest, TypedIdsAreCheckedOnTheServerAndRememberedMostRecentFirst)
     auto* field = game.Element("SwitchUserIDInputField")->GetComponent<engine::InputField>();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetText(), "a1");
+    // The dropdown lists the stored ids in order; choosing one fills the field.
+    auto* dropdown = game.Element("SwitchUserDropdown")->GetComponent<engine::Dropdown>();
+    ASSERT_NE(dropdown, nullptr);
+    ASSERT_EQ(dropdown->Options().size(), 3u);
+    EXPECT_EQ(dropdown->Options()[2].text, "known1");
+    dropdown->SetValue(1);
+    EXPECT_EQ(field->GetText(), "b1");
 
     // An id the server does not know: a message, nothing stored, no chain.
     field->SetText("nosuchplayer9");
