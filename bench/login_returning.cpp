@@ -2,7 +2,7 @@
 // the login button to the park's loading (the scene change started), through
 // the version, video, clock and record steps. Frames run at the fixed headless
 // step with a short real sleep each, so loopback replies arrive as they would
-// between frames.
+// between frames; the argument sets how long a frame lasts.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include "online/ServerSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Time.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "tests/harness/BootedGame.h"
@@ -25,11 +26,11 @@
 namespace {
 
 template <class F>
-bool Frames(engine::test::BootedGame& game, F done, int maxFrames) {
+bool Frames(engine::test::BootedGame& game, F done, int maxFrames, int sleepMicros = 200) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         game.GetEngine().RunFrame(engine::test::BootedGame::kFrame);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(sleepMicros));
     }
     return done();
 }
@@ -73,6 +74,7 @@ void BM_ReturningPlayerLogin(benchmark::State& state) {
             return;
         }
         state.ResumeTiming();
+        const int64_t firstFrame = engine::Time::FrameCount();
         frame->OnButtonClick(button);
         const bool loading = Frames(
             game,
@@ -80,14 +82,18 @@ void BM_ReturningPlayerLogin(benchmark::State& state) {
                 GameManager* gm = GameManager::Instance();
                 return gm && gm->IsChangingScene();
             },
-            3000);
+            3000, static_cast<int>(state.range(0)));
         if (!loading) {
             state.SkipWithError("the login did not reach the park's loading");
             return;
         }
+        // Frames the login took: at a window's 30 frames a second each adds up to 33 ms.
+        state.counters["frames"] = static_cast<double>(engine::Time::FrameCount() - firstFrame);
     }
 }
-BENCHMARK(BM_ReturningPlayerLogin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+// The argument is the real pause after each frame in microseconds: 200 (as fast
+// as the loopback allows) and 33333 (a window's 30 frames a second).
+BENCHMARK(BM_ReturningPlayerLogin)->Arg(200)->Arg(33333)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 

@@ -391,21 +391,31 @@ bool LoginFrameWrapper::IsWebAddress(std::string_view url) {
 Routine LoginFrameWrapper::Chain(int generation) {
     StepGuard guard(running_);
     stepFailed_ = false;
-    co_await CheckVersion(generation);
+    // The version, video and clock requests do not depend on each other: they go
+    // out together, and their replies are taken in the chain's order (a version
+    // too old stops the chain before the others are looked at). One round trip
+    // instead of three keeps a login within a few frames.
+    auto version = HttpManager::MakePostRequest<std::string>(Url("/runner/ver.php"));
+    version.formData().AddField("ver", Application::Version());
+    version.formData().AddField("channel", "ios");
+    version.timeout = kStepTimeoutSeconds;
+    auto video = Zentra::HttpRequest<std::string>(Url("/runner/video.php"), Zentra::HttpMethod::Get);
+    video.timeout = kStepTimeoutSeconds;
+    StartCoroutine(version.Send());
+    StartCoroutine(video.Send());
+    auto time = SendTimeRequest();
+
+    co_await CheckVersion(generation, version);
     if (!Current(generation) || stepFailed_) co_return;
-    co_await GetVideo(generation);
+    co_await GetVideo(generation, video);
     if (!Current(generation) || stepFailed_) co_return;
-    co_await InitTime(generation);
+    co_await InitTime(generation, time);
     if (!Current(generation) || stepFailed_) co_return;
     co_await ReadUserRecord(generation);
 }
 
-Routine LoginFrameWrapper::CheckVersion(int generation) {
-    auto request = HttpManager::MakePostRequest<std::string>(Url("/runner/ver.php"));
-    request.formData().AddField("ver", Application::Version());
-    request.formData().AddField("channel", "ios");
-    request.timeout = kStepTimeoutSeconds;
-    co_await request.Send();
+Routine LoginFrameWrapper::CheckVersion(int generation, Zentra::HttpRequest<std::string> request) {
+    co_await UntilDone(request);
     if (!Current(generation)) co_return;
     const int err = request.errorCode();
     // -1: no reply, or not a reply envelope. 400 and up: the server's own
@@ -422,33 +432,31 @@ Routine LoginFrameWrapper::CheckVersion(int generation) {
     }
 }
 
-Routine LoginFrameWrapper::GetVideo(int generation) {
+Routine LoginFrameWrapper::GetVideo(int generation, Zentra::HttpRequest<std::string> request) {
+    co_await UntilDone(request);
     GameManager* gm = GameManager::Instance();
-    auto request = Zentra::HttpRequest<std::string>(Url("/runner/video.php"), Zentra::HttpMethod::Get);
-    request.timeout = kStepTimeoutSeconds;
-    co_await request.Send();
-    if (!Current(generation) || !(gm = GameManager::Instance())) co_return;
+    if (!Current(generation) || !gm) co_return;
     // A missing or unreadable offer only means no video: the login goes on.
     gm->IsVideo = request.isSuccess();
     gm->VideoURL = request.isSuccess() ? request.result() : std::string();
     if (request.errorCode() == -1) Log::Warning("Video offer unreadable: {}", request.errorInfo());
 }
 
-Routine LoginFrameWrapper::InitTime(int generation) {
+std::shared_ptr<LoginFrameWrapper::TimeReply> LoginFrameWrapper::SendTimeRequest() const {
     const std::string url = Url("/runner/now.php");
     // The reply lands in shared state: the step may be stopped while it is in flight.
-    struct Reply {
-        bool done = false;
-        std::optional<std::string> body;  // a 2xx reply's body
-    };
-    auto reply = std::make_shared<Reply>();
+    auto reply = std::make_shared<TimeReply>();
     Log::Info("GET:{}", url);
     HttpClient::Instance().Get(url, kStepTimeoutSeconds, [reply](const HttpResponse& r) {
         if (!r.networkError && r.status >= 200 && r.status < 300) reply->body = r.body;
         reply->done = true;
     });
-    const Reply* raw = reply.get();
-    co_await WaitUntil([raw] { return raw->done; });
+    return reply;
+}
+
+Routine LoginFrameWrapper::InitTime(int generation, std::shared_ptr<TimeReply> reply) {
+    const TimeReply* raw = reply.get();
+    if (!raw->done) co_await WaitUntil([raw] { return raw->done; });
     const std::optional<std::string>& body = reply->body;
     if (!Current(generation)) co_return;
     GameManager* gm = GameManager::Instance();

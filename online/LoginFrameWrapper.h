@@ -13,11 +13,14 @@
 // shown default button (agree, log in, go on, log in with the typed id, retry),
 // Escape closes the switch panel; the switch panel's field takes typing.
 // Created and destroyed by the frame registry.
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Enums.h"
+#include "online/HttpRequest.h"
 #include "platform/core/Coroutine.h"
 #include "ui/GuiFrameWrapper.h"
 
@@ -79,10 +82,25 @@ class LoginFrameWrapper : public GuiFrameWrapper {
     bool Shown(const char* name) const;
     void HandleKeys();
 
+    // The clock's reply: plain text, not an envelope.
+    struct TimeReply {
+        bool done = false;
+        std::optional<std::string> body;  // a 2xx reply's body
+    };
+    std::shared_ptr<TimeReply> SendTimeRequest() const;
+    // Waits until the request (already sent) has its outcome.
+    template <class T>
+    static engine::Routine UntilDone(Zentra::HttpRequest<T> request) {
+        // A plain pointer in the condition: the coroutine frame keeps `request` alive.
+        const Zentra::HttpRequest<T>* raw = &request;
+        if (raw->status() != Zentra::HttpStatus::Completed)
+            co_await engine::WaitUntil([raw] { return raw->status() == Zentra::HttpStatus::Completed; });
+    }
+
     engine::Routine Chain(int generation);
-    engine::Routine CheckVersion(int generation);
-    engine::Routine GetVideo(int generation);
-    engine::Routine InitTime(int generation);
+    engine::Routine CheckVersion(int generation, Zentra::HttpRequest<std::string> request);
+    engine::Routine GetVideo(int generation, Zentra::HttpRequest<std::string> request);
+    engine::Routine InitTime(int generation, std::shared_ptr<TimeReply> reply);
     engine::Routine ReadUserRecord(int generation);
     engine::Routine GetUserID(int generation);
     engine::Routine CheckUserID(std::string uid, int generation);
