@@ -21,6 +21,8 @@ echo "== headless run"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 build/ci/apps/runner/runner --headless --start-run --frames 900 --seed 1 --data-dir "$data" | tail -n 1
+echo "== headless autopilot run"
+build/ci/apps/runner/runner --headless --start-run --autopilot --frames 1800 --seed 1 --data-dir "$data" | tail -n 1
 
 echo "== fuzz targets"
 tools/replay-fuzz.sh 15

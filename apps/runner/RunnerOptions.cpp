@@ -18,6 +18,9 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
         ->check(CLI::IsMember({"zh", "en"}));
     app.add_flag("--start-run", o.startRun,
                  "Developer option: skip the splash and go from the login scene straight into a run");
+    app.add_flag("--autopilot", o.autopilot,
+                 "Developer option: a player that reads the track ahead plays the run; headless, it ends "
+                 "with a JSON summary line on standard output");
     app.add_option("--park", o.park, "Developer option: the park (and so the run's theme) to play, 0 or 1")
         ->check(CLI::Range(0, 2));
     app.add_option("--scene", o.scene,

@@ -21,6 +21,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/Resources.h"
+#include "run/autopilot/Autopilot.h"
 
 using namespace engine;
 
@@ -67,9 +68,11 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
 
     if (options.park >= 0) PlayerPrefs::SetInt("CurPark", options.park);
     // The developer option goes from the login scene straight into a run; without it the login frame
-    // opens. The headless demo plays a run, and until the park leads into one it starts there too.
-    const bool headlessDemo = options.headless && options.scene.empty() && !script;
-    GameBoot::SetStartRun(options.startRun || headlessDemo);
+    // opens. The headless demo and the autopilot play a run, and until the park leads into one they
+    // start there too.
+    const bool autopilot = options.autopilot && options.scene.empty();
+    const bool headlessDemo = !autopilot && options.headless && options.scene.empty() && !script;
+    GameBoot::SetStartRun(options.startRun || headlessDemo || autopilot);
     const auto& buildList = engine.Scenes().BuildList();
     if (buildList.empty()) {
         Log::Error("the build list has no scenes");
@@ -84,14 +87,22 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     Log::Info("game server: {} (from {})", server.BaseUrl(), server.BaseUrlSource());
     CloudSave::Instance().ResendPending();
 
-    // Headless, a scripted demo plays and says what happened (unless a script plays).
+    // Headless, a scripted demo plays and says what happened (unless a script
+    // plays); or the autopilot plays (headless or windowed) and, headless, ends
+    // with its JSON summary.
     std::unique_ptr<HeadlessDemo> demo;
-    if (headlessDemo)
+    std::unique_ptr<Autopilot> pilot;
+    if (autopilot) {
+        pilot = std::make_unique<Autopilot>(engine);
+        pilot->quitOnDeath = options.headless;
+    } else if (headlessDemo) {
         demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
+    }
     if (script) script->Attach(engine);
 
     int64_t frames = shell.Run(options.frames);
     if (demo) demo->Finish();
+    if (pilot && options.headless) std::cout << pilot->SummaryJson(frames) << std::endl;
     Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
               engine.Scenes().ActiveSceneName());
     if (!script) return 0;
