@@ -7,7 +7,9 @@
 // by loading the park, whose progress this frame's bar shows until the park's
 // completion replaces the frame.
 //
-// Every step has a time limit; a step that fails shows the error panel, whose
+// The version, video and clock requests go out together and their replies are
+// taken in that order; the record is read last. Every step has a time limit; a
+// step that fails shows the error panel, whose
 // retry brings the login buttons back. Only one chain runs at a time: the
 // buttons that start it are hidden while it runs. Keyboard: Return presses the
 // shown default button (agree, log in, go on, log in with the typed id, retry),
