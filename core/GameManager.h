@@ -92,7 +92,7 @@ class GameManager : public engine::Component {
     int PropGoldCoefficient = 0;
     std::vector<int> PropIndexList;
     std::string UserID;
-    // Whether a promotional video is offered and its address (from the login).
+    // Whether the server offers a video, and its address (set at login).
     bool IsVideo = false;
     std::string VideoURL;
 

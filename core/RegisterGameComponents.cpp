@@ -8,6 +8,8 @@
 #include "core/LocalizedText.h"
 #include "core/PictureGallery.h"
 #include "core/SceneFlash.h"
+#include "core/SceneLoadCompleter.h"
+#include "online/LoginFrameWrapper.h"
 #include "park/ChangeBuildingLanuage.h"
 #include "platform/core/Engine.h"
 #include "platform/data/ComponentRegistry.h"
@@ -49,6 +51,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameBoot>("GameBoot");
     registry.Register<AntiaddictInit>("AntiaddictInit");
     registry.Register<SceneFlash>("SceneFlash");
+    registry.Register<SceneLoadCompleter>("SceneLoadCompleter");
+    registry.Register<LoginFrameWrapper>("LoginFrameWrapper");
     registry.Register<DestroyEffect>("DestroyEffect");
     registry.Register<PictureGallery>("PictureGallery");
     registry.Register<LocalizedText>("LocalizedText");

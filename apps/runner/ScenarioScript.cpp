@@ -121,6 +121,10 @@ std::string Check(ScenarioStep& s) {
         return {};
     }
     if (n == "expect-shown" || n == "expect-hidden") return count(1, 1);
+    if (n == "wait-shown") {
+        if (auto e = count(1, 2); !e.empty()) return e;
+        return limit(1);
+    }
     if (n == "expect") {
         if (a.size() < 3) return "expect takes a key, an operator and a value";
         static const std::set<std::string> ops{"==", "!=", "<", "<=", ">", ">="};

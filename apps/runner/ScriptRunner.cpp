@@ -246,6 +246,17 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
     }
     if (n == "expect-shown")
         return FindActive(s.args[0]) ? Result::Done : Fail("no visible element named " + Quote(s.args[0]));
+    if (n == "wait-shown") {
+        // Headless frames race ahead of the network: this wait is measured in real time.
+        if (first_) stepRealStart_ = std::chrono::steady_clock::now();
+        if (FindActive(s.args[0])) return Result::Done;
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepRealStart_).count();
+        if (waited >= s.limit)
+            return Fail("no visible element named " + Quote(s.args[0]) + " after " +
+                        std::to_string(s.limit).substr(0, 5) + " s");
+        return Result::Wait;
+    }
     if (n == "expect-hidden")
         return FindActive(s.args[0]) ? Fail(Quote(s.args[0]) + " is shown") : Result::Done;
     if (n == "expect") return Expect(s);

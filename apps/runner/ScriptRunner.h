@@ -17,6 +17,7 @@
 // their own names; `expect KEY OP VALUE` reads it (dotted keys for nested ones).
 #include <cstdint>
 #include <iosfwd>
+#include <chrono>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -84,6 +85,7 @@ class ScriptRunner : public engine::EngineSystem {
     bool first_ = false;      // the step's first call
     int64_t stepFrame_ = 0;   // the frame a waiting step ends on
     double stepElapsed_ = 0;  // seconds a waiting step has waited
+    std::chrono::steady_clock::time_point stepRealStart_{};  // when a real-time wait began
     bool finished_ = false;
     bool restart_ = false;
     int exitCode_ = 0;

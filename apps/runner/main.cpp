@@ -77,8 +77,12 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     }
 
     if (options.park >= 0) PlayerPrefs::SetInt("CurPark", options.park);
-    // The developer option goes from the login scene straight into a run.
-    GameBoot::SetStartRun(true);
+    // The developer option goes from the login scene straight into a run; without it the login frame
+    // opens. The headless demo and the autopilot play a run, and until the park leads into one they
+    // start there too.
+    const bool autopilot = options.autopilot && options.scene.empty();
+    const bool headlessDemo = !autopilot && options.headless && options.scene.empty() && !script;
+    GameBoot::SetStartRun(options.startRun || headlessDemo || autopilot);
     const auto& buildList = engine.Scenes().BuildList();
     if (buildList.empty()) {
         Log::Error("the build list has no scenes");
@@ -98,10 +102,10 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     // with its JSON summary.
     std::unique_ptr<HeadlessDemo> demo;
     std::unique_ptr<Autopilot> pilot;
-    if (options.autopilot && options.scene.empty()) {
+    if (autopilot) {
         pilot = std::make_unique<Autopilot>(engine);
         pilot->quitOnDeath = options.headless;
-    } else if (options.headless && options.scene.empty() && !script) {
+    } else if (headlessDemo) {
         demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
     }
     if (script) script->Attach(engine);
