@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRenderSystem.h"
+#include "run/autopilot/Autopilot.h"
 #include "ui/GuiController.h"
 #include "ui/GuiFrameWrapper.h"
 #include "ui/SaveFailFrameWrapper.h"
@@ -99,6 +100,7 @@ void ScriptRunner::Attach(Engine& engine) {
 }
 
 void ScriptRunner::Detach() {
+    pilot_.reset();
     if (engine_) engine_->RemoveSystem(this);
     engine_ = nullptr;
 }
@@ -295,7 +297,17 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
         Application::Quit();
         return Result::Done;
     }
-    if (n == "autopilot") return Fail("this build has no autopilot yet");
+    if (n == "autopilot") {
+        if (s.args[0] == "off") {
+            pilot_.reset();
+            return Result::Done;
+        }
+        if (!engine_) return Fail("the script is not attached to a game");
+        // It steers from the next frame on; the run goes on after a death (the
+        // script decides what comes next).
+        if (!pilot_) pilot_ = std::make_unique<Autopilot>(*engine_);
+        return Result::Done;
+    }
     if (n == "host") {
         // The desktop channel host's setting; the value is the rest of the line.
         if (std::string error = DesktopHost::Set(s.args[0], s.rest); !error.empty()) return Fail(error);
