@@ -46,6 +46,7 @@ struct AppShellOptions {
     bool audio = true;               // windowed: sound through SDL_mixer
     std::string screenshotPath;      // empty: none
     int64_t screenshotFrame = 1;     // the frame (Time::FrameCount) to capture
+    bool paced = true;               // windowed: false runs frames back to back (for measuring)
 };
 
 class AppShell final : public EngineSystem {
@@ -90,6 +91,7 @@ class AppShell final : public EngineSystem {
     int uiPass_ = 0;
     int overlayPass_ = 0;
     bool screenshotRequested_ = false;
+    double frameStart_ = -1.0;  // real time of this frame's input step
 };
 
 }  // namespace engine
