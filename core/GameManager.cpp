@@ -1,6 +1,9 @@
 #include "core/GameManager.h"
 
+#include <filesystem>
+
 #include "core/AudioController.h"
+#include "core/GameBoot.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -63,9 +66,14 @@ LanguageID GameManager::CheckLanguage() const {
 
 void GameManager::Update() {
     if (Input::GetKeyDown(KeyCode::P)) {
-        // Debugging screenshots go into the data folder as 1.png, 2.png, ...
-        ++index;
-        const std::string path = Application::DataPath() + "/" + std::to_string(index);
+        // Debugging screenshots go into the data folder as 1.png, 2.png, ...,
+        // after those earlier runs left there: none is overwritten.
+        std::string path;
+        std::error_code ec;
+        do {
+            ++index;
+            path = Application::DataPath() + "/" + std::to_string(index);
+        } while (std::filesystem::exists(path + ".png", ec));
         RenderSystem::Instance().Renderer().RequestScreenshot(path + ".png");
         Log::Info("截图成功： path = {}", path);
     }
@@ -100,9 +108,11 @@ void GameManager::SetCurPetID(int v) {
     PlayerPrefs::SetInt("CurPetID", v);
 }
 int GameManager::CurPark() const {
+    if (const int park = GameBoot::ParkOverride(); park >= 0) return park;
     return PlayerPrefs::GetInt("CurPark", 0);
 }
 void GameManager::SetCurPark(int v) {
+    GameBoot::SetParkOverride(-1);  // the player's own choice from here on
     PlayerPrefs::SetInt("CurPark", v);
 }
 

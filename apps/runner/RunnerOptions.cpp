@@ -19,15 +19,14 @@ bool ParseWhole(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-CLI::Validator WholeNumber(const char* what, int64_t min, int64_t max) {
+CLI::Validator WholeNumber(int64_t min, int64_t max) {
     const std::string range = max == std::numeric_limits<int64_t>::max()
                                   ? std::to_string(min) + " or more"
                                   : "from " + std::to_string(min) + " to " + std::to_string(max);
     return CLI::Validator(
-        [=](std::string& text) -> std::string {
+        [range, min, max](std::string& text) -> std::string {
             int64_t v = 0;
-            if (!ParseWhole(text, v) || v < min || v > max)
-                return std::string(what) + ": a whole number " + range;
+            if (!ParseWhole(text, v) || v < min || v > max) return "a whole number " + range;
             return {};
         },
         "", "");
@@ -41,7 +40,7 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
         "window or sound, with a fixed frame time and seeded randomness."};
     app.add_flag("--headless", o.headless, "Run without a window or sound");
     app.add_option("--frames", o.frames, "Exit after this many frames (0 or more)")
-        ->check(WholeNumber("frames", 0, std::numeric_limits<int64_t>::max()));
+        ->check(WholeNumber(0, std::numeric_limits<int64_t>::max()));
     app.add_option("--fixed-dt", o.fixedDt,
                    "Frame time in seconds when headless: more than 0, at most 1 (default 1/30)")
         ->check(CLI::Validator(
@@ -50,7 +49,7 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
                 const char* end = text.data() + text.size();
                 auto [ptr, ec] = std::from_chars(text.data(), end, v);
                 if (ec != std::errc() || ptr != end || !std::isfinite(v) || v <= 0 || v > 1)
-                    return "frame time: seconds, more than 0 and at most 1 (for example 0.05)";
+                    return "seconds, more than 0 and at most 1 (for example 0.05)";
                 return {};
             },
             "", ""));
@@ -60,7 +59,7 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 uint64_t v = 0;
-                if (!ParseWhole(text, v)) return "seed: a whole number from 0 to 18446744073709551615";
+                if (!ParseWhole(text, v)) return "a whole number from 0 to 18446744073709551615";
                 return {};
             },
             "", ""));
@@ -74,7 +73,7 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     app.add_option("--park", o.park,
                    "Developer option: the park to play, 0, 1 or 2 (its run theme: 0 and 2 Candy, 1 the dusk "
                    "city); the stored park is left as it is")
-        ->check(WholeNumber("park", 0, 2));
+        ->check(WholeNumber(0, 2));
     app.add_option("--scene", o.scene,
                    "Developer option: show this scene of assets/Scenes instead of the game "
                    "(Showcase: primitives, a bent floor, a UI panel with a button)");
@@ -83,13 +82,13 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
                  "exit 1 if there is any");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of a frame (see --screenshot-frame)");
     app.add_option("--screenshot-frame", o.screenshotFrame, "Frame of the screenshot (default: the last)")
-        ->check(WholeNumber("screenshot frame", 0, std::numeric_limits<int64_t>::max()));
+        ->check(WholeNumber(0, std::numeric_limits<int64_t>::max()));
     app.add_option("--width", o.width,
                    "Window width in pixels, 1 to 16384 (default 720, fitted to the screen)")
-        ->check(WholeNumber("width", 1, 16384));
+        ->check(WholeNumber(1, 16384));
     app.add_option("--height", o.height,
                    "Window height in pixels, 1 to 16384 (default 1280, fitted to the screen)")
-        ->check(WholeNumber("height", 1, 16384));
+        ->check(WholeNumber(1, 16384));
     app.add_option("--demo", o.demo,
                    "The scripted player of a headless run: swiper or none (default: swiper with --start-run, "
                    "none otherwise)")

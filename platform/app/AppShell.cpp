@@ -100,8 +100,10 @@ int64_t AppShell::Run(int64_t maxFrames) {
                                            .paced = options_.paced});
     const int64_t frames = loop.Run();
     if (renderer_) {
-        if (const int failed = renderer_->FlushScreenshots(); failed > 0)
+        if (const int failed = renderer_->FlushScreenshots(); failed > 0) {
             Log::Error("{} screenshot(s) could not be written", failed);
+            screenshotsFailed_ += failed;
+        }
     }
     return frames;
 }
