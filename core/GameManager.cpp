@@ -65,6 +65,7 @@ LanguageID GameManager::CheckLanguage() const {
 }
 
 void GameManager::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape)) onBackPressed.Raise();
     if (Input::GetKeyDown(KeyCode::P)) {
         // Debugging screenshots go into the data folder as 1.png, 2.png, ...,
         // after those earlier runs left there: none is overwritten.
