@@ -5,6 +5,7 @@
 #include "core/SceneFlash.h"
 #include "platform/core/Engine.h"
 #include "platform/data/ComponentRegistry.h"
+#include "run/camera/ThemeSky.h"
 #include "run/items/Item.h"
 #include "run/runner/DizzyEffect.h"
 #include "run/runner/GoldRotation.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<BuildingPattern>("BuildingPattern");
     registry.Register<ItemSlot>("ItemSlot");
     registry.Register<Item>("Item");
+    registry.Register<ThemeSky>("ThemeSky");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {

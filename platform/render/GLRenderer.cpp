@@ -126,6 +126,11 @@ struct GLRenderer::State final : MeshInfoSource {
     SlotMap<GLTexture, TextureHandle> textures;
     MeshProgram meshPrograms[kMeshPrograms];
 
+    GLShaderProgram skyProgram;
+    GLint skyHorizon = -1, skyTop = -1, skyHorizonHeight = -1;
+    GLuint skyVao = 0;
+    void DrawSky(const CameraView& view);
+
     GLShaderProgram particleProgram;
     GLint pView = -1, pProjection = -1, pRight = -1, pUp = -1, pQOffset = -1, pDist = -1, pPremultiply = -1;
     GLuint particleVao = 0, particleQuadVbo = 0, particleQuadIbo = 0, particleInstanceVbo = 0;
@@ -285,6 +290,13 @@ bool GLRenderer::State::BuildPrograms(std::string& error) {
     pPremultiply = particleProgram.Uniform("uPremultiply");
     particleProgram.SetSamplerUnit("uTexture", 0);
 
+    if (!skyProgram.Build("sky", BuiltinShaders::SkyVertex(), BuiltinShaders::SkyFragment(), "", error))
+        return false;
+    skyHorizon = skyProgram.Uniform("uHorizon");
+    skyTop = skyProgram.Uniform("uTop");
+    skyHorizonHeight = skyProgram.Uniform("uHorizonHeight");
+    glGenVertexArrays(1, &skyVao);  // core profile draws need a bound vertex array, even an empty one
+
     if (!uiProgram.Build("ui", BuiltinShaders::UIVertex(), BuiltinShaders::UIFragment(), "", error))
         return false;
     uiProjection = uiProgram.Uniform("uProjection");
@@ -407,8 +419,8 @@ GLRenderer::~GLRenderer() {
         glDeleteBuffers(1, &pbo);
     const GLuint buffers[] = {s.particleQuadVbo, s.particleQuadIbo, s.particleInstanceVbo, s.uiVbo, s.uiIbo};
     glDeleteBuffers(5, buffers);
-    const GLuint vaos[] = {s.particleVao, s.uiVao};
-    glDeleteVertexArrays(2, vaos);
+    const GLuint vaos[] = {s.particleVao, s.uiVao, s.skyVao};
+    glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &s.whiteTexture);
     if (s.timerRunning) glEndQuery(GL_TIME_ELAPSED);
     if (s.timers[0] != 0) glDeleteQueries(State::kTimers, s.timers);
@@ -427,6 +439,20 @@ double GLRenderer::GpuFrameMs() const {
 }
 double GLRenderer::ThrottleSeconds() const {
     return s_->throttleSeconds;
+}
+
+// Drawn over the cleared colour with depth off: everything of the scene covers it.
+void GLRenderer::State::DrawSky(const CameraView& view) {
+    SetBlend(false, GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+    SetDepth(false, false);
+    SetCull(CullMode::Off, false);
+    UseProgram(skyProgram.Id());
+    glUniform4fv(skyHorizon, 1, &view.clearColor.x);
+    glUniform4fv(skyTop, 1, &view.skyTopColor.x);
+    glUniform1f(skyHorizonHeight, view.skyHorizonHeight);
+    BindVao(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
 }
 
 void GLRenderer::State::BeginFrameTiming() {
@@ -768,6 +794,7 @@ void GLRenderer::RenderView(const CameraView& view, const DrawList& list) {
             bits |= GL_COLOR_BUFFER_BIT;
         }
         glClear(bits);
+        if (view.clearFlags == ClearFlags::SolidColor && view.skyGradient) s.DrawSky(view);
     }
     s.SetScissor(false, {});
 
