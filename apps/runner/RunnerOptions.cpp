@@ -56,6 +56,7 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     std::string seedText;
     app.add_option("--seed", seedText,
                    "Seed of the random generator: a whole number from 0 to 18446744073709551615")
+        ->type_name("INT")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 uint64_t v = 0;
