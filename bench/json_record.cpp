@@ -1,55 +1,30 @@
-// Reading and writing a player-sized JSON record (about 2 KB): the cost of one
-// save of the record and of one load.
+// The player record's cost: reading and writing its JSON (about 2 KB for a
+// well-played record), and a whole save after one change — JSON plus the durable
+// settings-store write — as every change of the record makes. The save reports
+// its median and 99th percentile per change; a run's end changes gold, score and
+// missions within one frame, so three saves should stay well under 5 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
+#include "data/UserController.h"
+#include "data/UserInfo.h"
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
 #include "platform/data/Json.h"
+#include "tests/harness/TempFolder.h"
 
 namespace {
 
-struct Equip {
-    int equipID = 0;
-    int curSkillLevel = 0;
-    int curSuitLevel = 0;
-    bool unlock = false;
-    bool isEquip = false;
-};
-RUNNER_REFLECT(Equip, equipID, curSkillLevel, curSuitLevel, unlock, isEquip);
-
-struct Pet {
-    int id = 0;
-    bool unlock = false;
-    std::vector<int> curSkillLevelList;
-};
-RUNNER_REFLECT(Pet, id, unlock, curSkillLevelList);
-
-struct Record {
-    uint32_t checkID = 0;
-    int totalGold = 0;
-    int totalDiamond = 0;
-    int totalBrick = 0;
-    int highestScore = 0;
-    int scoreCoefficient = 0;
-    int goldCoefficient = 0;
-    std::vector<int> monthCardBuyTime;
-    std::vector<int> monthCardReceiveTime;
-    std::vector<int> totalSkillClip;
-    std::vector<int> totalPetClip;
-    std::vector<int> totalPropsCount;
-    std::vector<int> funBuildingCurLevel;
-    std::vector<int> foodBuildingCurLevel;
-    std::vector<Equip> curEquipData;
-    std::vector<Pet> curPetData;
-};
-RUNNER_REFLECT(Record, checkID, totalGold, totalDiamond, totalBrick, highestScore, scoreCoefficient,
-               goldCoefficient, monthCardBuyTime, monthCardReceiveTime, totalSkillClip, totalPetClip,
-               totalPropsCount, funBuildingCurLevel, foodBuildingCurLevel, curEquipData, curPetData);
-
 // A well-played record: most equipment and pets owned.
-Record SampleRecord() {
-    Record r;
+UserInfo SampleRecord() {
+    UserInfo r;
     r.checkID = 1234;
     r.totalGold = 1234567;
     r.totalDiamond = 8901;
@@ -76,7 +51,7 @@ Record SampleRecord() {
 void BM_JsonRecordRead(benchmark::State& state) {
     const std::string text = engine::ToJson(SampleRecord());
     for (auto _ : state) {
-        Record r;
+        UserInfo r;
         benchmark::DoNotOptimize(engine::FromJson(text, r).Ok());
         benchmark::DoNotOptimize(r);
     }
@@ -86,7 +61,7 @@ void BM_JsonRecordRead(benchmark::State& state) {
 BENCHMARK(BM_JsonRecordRead);
 
 void BM_JsonRecordWrite(benchmark::State& state) {
-    const Record record = SampleRecord();
+    const UserInfo record = SampleRecord();
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::ToJson(record));
 }
@@ -96,13 +71,45 @@ BENCHMARK(BM_JsonRecordWrite);
 void BM_JsonRecordReadAndWrite(benchmark::State& state) {
     const std::string text = engine::ToJson(SampleRecord());
     for (auto _ : state) {
-        Record r;
+        UserInfo r;
         benchmark::DoNotOptimize(engine::FromJson(text, r).Ok());
         benchmark::DoNotOptimize(engine::ToJson(r));
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_JsonRecordReadAndWrite);
+
+// One change of the record and its whole save: counter, JSON, the local copy
+// written through to disk. The settings store lives in a fresh temporary folder.
+void BM_RecordSaveAfterOneChange(benchmark::State& state) {
+    engine::test::TempFolder folder("bench");
+    std::vector<double> micros;
+    {
+        engine::Log::Logger().set_level(spdlog::level::warn);  // each save logs a line
+        engine::Engine engine;
+        engine::Application::SetDataPath(folder.Path().string());
+        auto* gm = engine::Node::Create("GameManager")->AddComponent<GameManager>();
+        gm->UserID = "bench-user";
+        UserController& users = UserController::Instance();
+        users.InitUserData(engine::ToJson(SampleRecord()));
+        int gold = users.TotalGold();
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            gm->SetTotalGold(++gold);
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+        engine::Log::Logger().set_level(spdlog::level::info);
+    }
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))];
+    };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_RecordSaveAfterOneChange)->UseRealTime()->Iterations(2000);
 
 }  // namespace
 

@@ -3,7 +3,11 @@
 #include <filesystem>
 
 #include "core/AudioController.h"
+#include "core/EffectController.h"
 #include "core/GameBoot.h"
+#include "core/ImageController.h"
+#include "core/LanguageController.h"
+#include "data/UserController.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -13,6 +17,8 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
 
@@ -42,9 +48,15 @@ void GameManager::Awake() {
     Application::SetScreenSleep(false);
     Application::SetTargetFrameRate(30);
     CurLanguageID = CheckLanguage();
-    // The controllers that exist, in their fixed order.
+    // The controllers that exist, in their fixed order. Creating the language
+    // controller loads the text table.
+    languageCtrl = &LanguageController::Instance();
+    imageCtrl = &ImageController::Instance();
     cameraCtrl = &CameraController::Instance();
     audioCtrl = &AudioController::Instance();
+    userCtrl = &UserController::Instance();
+    timeCtrl = &TimeController::Instance();
+    effectCtrl = &EffectController::Instance();
 }
 
 void GameManager::Start() {
@@ -59,12 +71,32 @@ void GameManager::OnDestroy() {
     if (slot.manager.Get() == this) slot.manager.Reset();
 }
 
-LanguageID GameManager::CheckLanguage() const {
+LanguageID GameManager::SystemLanguageID() {
     return Application::GetSystemLanguage() == SystemLanguage::Chinese ? LanguageID::Chinese
                                                                        : LanguageID::English;
 }
 
+// --- texts and pictures -----------------------------------------------------
+
+std::string GameManager::GetLanguage(std::string_view index) const {
+    // A manager that never woke (a test's bare component) still reads the table.
+    const LanguageController& table = languageCtrl ? *languageCtrl : LanguageController::Instance();
+    return table.GetLanguage(index, CurLanguageID);
+}
+
+void GameManager::InitText(Text* text, std::string_view index) const {
+    if (!text) return;
+    if (defaultFont) text->SetFont(defaultFont);
+    text->SetText(GetLanguage(index));
+}
+
+void GameManager::InitImage(Image* image, std::string_view index) const {
+    const ImageController& images = imageCtrl ? *imageCtrl : ImageController::Instance();
+    images.InitImage(image, index, CurLanguageID);
+}
+
 void GameManager::Update() {
+    if (timeCtrl) timeCtrl->UpdateClock();
     if (Input::GetKeyDown(KeyCode::Escape)) onBackPressed.Raise();
     if (Input::GetKeyDown(KeyCode::P)) {
         // Debugging screenshots go into the data folder as 1.png, 2.png, ...,
@@ -115,6 +147,111 @@ int GameManager::CurPark() const {
 void GameManager::SetCurPark(int v) {
     GameBoot::SetParkOverride(-1);  // the player's own choice from here on
     PlayerPrefs::SetInt("CurPark", v);
+}
+
+// --- the player's record ---------------------------------------------------
+//
+// A manager that never woke (a test's bare component) reaches the controllers
+// through their instances.
+
+namespace {
+UserController& Users(UserController* ctrl) {
+    return ctrl ? *ctrl : UserController::Instance();
+}
+}  // namespace
+
+int GameManager::TotalGold() const {
+    return Users(userCtrl).TotalGold();
+}
+void GameManager::SetTotalGold(int value) {
+    UserController& users = Users(userCtrl);
+    const int old = users.TotalGold();
+    Log::Info("  userCtrl.TotalGold  {}value ====={}", old, value);
+    if (value < 0 || value == old) return;
+    // Gold spent counts towards the day's spent-gold mission counter.
+    if (value < old)
+        TimeController::Instance().AddDailyInt("TodayCostGold", "TodayCostGold" + UserID, old - value);
+    users.SetTotalGold(value);
+    onGoldChanged.Raise();
+}
+int GameManager::TotalDiamond() const {
+    return Users(userCtrl).TotalDiamond();
+}
+void GameManager::SetTotalDiamond(int value) {
+    UserController& users = Users(userCtrl);
+    if (value < 0 || value == users.TotalDiamond()) return;
+    users.SetTotalDiamond(value);
+    onDiamondChanged.Raise();
+}
+int GameManager::TotalBrick() const {
+    return Users(userCtrl).TotalBrick();
+}
+void GameManager::SetTotalBrick(int value) {
+    UserController& users = Users(userCtrl);
+    if (value < 0 || value == users.TotalBrick()) return;
+    users.SetTotalBrick(value);
+    onBrickChanged.Raise();
+}
+int GameManager::HighestScore() const {
+    return Users(userCtrl).HighestScore();
+}
+void GameManager::SetHighestScore(int value) {
+    Users(userCtrl).SetHighestScore(value);
+}
+bool GameManager::IsHighestScore() const {
+    const int best = HighestScore();
+    return best >= 1 && best < static_cast<int>(score);
+}
+int GameManager::ScoreCoefficient() const {
+    return Users(userCtrl).ScoreCoefficient();
+}
+void GameManager::SetScoreCoefficient(int value) {
+    Users(userCtrl).SetScoreCoefficient(value);
+}
+int GameManager::GoldCoefficient() const {
+    return Users(userCtrl).GoldCoefficient();
+}
+void GameManager::SetGoldCoefficient(int value) {
+    Users(userCtrl).SetGoldCoefficient(value);
+}
+bool GameManager::InitUserData(const std::string& data) {
+    return Users(userCtrl).InitUserData(data);
+}
+void GameManager::InitRoleData() {
+    // The equipment controller takes the record's equipment list and the pet
+    // controller its pet list, once those controllers are part of the game.
+}
+void GameManager::SaveRecord(const std::function<void()>& result) {
+    Users(userCtrl).SaveUserRecord(result);
+}
+
+// --- sound switches, clock, effects -----------------------------------------
+
+bool GameManager::MusicEffect() const {
+    return AudioController::Instance().MusicEffect();
+}
+void GameManager::SetMusicEffect(bool on) {
+    AudioController::Instance().SetMusicEffect(on);
+}
+bool GameManager::MusicBackground() const {
+    return AudioController::Instance().MusicBackground();
+}
+void GameManager::SetMusicBackground(bool on) {
+    AudioController::Instance().SetMusicBackground(on);
+}
+
+DateTime GameManager::GetTime(bool isShort) const {
+    return TimeController::Instance().GetTime(isShort);
+}
+bool GameManager::InitTime(const std::vector<std::string>& time) {
+    return TimeController::Instance().InitTime(time);
+}
+void GameManager::InitTime(DateTime time) {
+    TimeController::Instance().InitTime(time);
+}
+
+std::shared_ptr<const Template> GameManager::GetEffect(EffectID id, std::string_view index) {
+    return EffectController::Instance().GetEffectResource(id, index);
 }
 
 // --- scene changes ----------------------------------------------------------

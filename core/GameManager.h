@@ -16,12 +16,28 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/SceneManager.h"
+#include "platform/data/AssetRef.h"
+#include "platform/data/Resources.h"
+
+#include "core/TimeController.h"
 
 class AudioController;
 class CameraController;
+class EffectController;
+class ImageController;
+class LanguageController;
 class PlayerController;
+class UserController;
+
+namespace engine {
+class Image;
+class Template;
+class Text;
+}  // namespace engine
 
 class GameManager : public engine::Component {
+    RUNNER_FIELDS(defaultFont);
+
   public:
     // The live manager of the current engine context, or null before the login scene.
     static GameManager* Instance();
@@ -41,9 +57,18 @@ class GameManager : public engine::Component {
     int curEquipID = 0;
     int index = 0;  // counter of debugging screenshots
 
+    // The font put on every text filled through InitText; set in the scene data
+    // (unset: texts keep the interface's default font).
+    engine::AssetRef<engine::FontFile> defaultFont;
+
     // --- controllers, taken at start-up in their fixed order ---
+    LanguageController* languageCtrl = nullptr;
+    ImageController* imageCtrl = nullptr;
     CameraController* cameraCtrl = nullptr;
     AudioController* audioCtrl = nullptr;
+    UserController* userCtrl = nullptr;
+    TimeController* timeCtrl = nullptr;
+    EffectController* effectCtrl = nullptr;
 
     // The current mode's track and character; set when their scene has loaded.
     // Both outlive the scene that holds their targets: the track clears its own
@@ -84,7 +109,57 @@ class GameManager : public engine::Component {
     void SetCurPark(int v);
 
     // Chinese for any Chinese system language, English otherwise (not stored).
-    LanguageID CheckLanguage() const;
+    LanguageID CheckLanguage() const { return SystemLanguageID(); }
+    static LanguageID SystemLanguageID();
+
+    // --- the player's record ---
+    // Writing a currency: a negative value or the current one is ignored; else the
+    // record stores it (and saves) and the currency's event is raised.
+    int TotalGold() const;
+    void SetTotalGold(int value);
+    int TotalDiamond() const;
+    void SetTotalDiamond(int value);
+    int TotalBrick() const;
+    void SetTotalBrick(int value);
+    // The record keeps the larger value (saved when it rises).
+    int HighestScore() const;
+    void SetHighestScore(int value);
+    // The best score is at least 1 and below this run's score.
+    bool IsHighestScore() const;
+    int ScoreCoefficient() const;
+    void SetScoreCoefficient(int value);
+    int GoldCoefficient() const;
+    void SetGoldCoefficient(int value);
+    // Builds or reads the record at login (see UserController).
+    bool InitUserData(const std::string& data);
+    // Hands the record's equipment and pet lists to their controllers.
+    void InitRoleData();
+    // Saves the whole record now; result is never called.
+    void SaveRecord(const std::function<void()>& result = {});
+
+    // --- sound switches ---
+    bool MusicEffect() const;
+    void SetMusicEffect(bool on);
+    bool MusicBackground() const;
+    void SetMusicBackground(bool on);
+
+    // --- the server clock ---
+    DateTime GetTime(bool isShort) const;
+    bool InitTime(const std::vector<std::string>& time);
+    void InitTime(DateTime time);
+
+    // --- effects ---
+    // The effect template of (id, index); null when there is none.
+    std::shared_ptr<const engine::Template> GetEffect(EffectID id, std::string_view index);
+
+    // --- texts and pictures in the current language ---
+    // The text of a text key ("Text_00017"); the key itself when the table lacks it.
+    std::string GetLanguage(std::string_view index) const;
+    // Gives the text element the default font and the text of the key.
+    void InitText(engine::Text* text, std::string_view index) const;
+    // Puts the picture of an image key on an interface image (with its button's companions).
+    void InitImage(engine::Image* image, std::string_view index) const;
+    const engine::AssetRef<engine::FontFile>& GetFont() const { return defaultFont; }
 
     // --- scene changes: load asynchronously, then run the scene's completion step ---
     void GoToPlayground(bool isLogin);

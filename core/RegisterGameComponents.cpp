@@ -1,8 +1,13 @@
 #include "core/RegisterGameComponents.h"
 
+#include "core/DestroyEffect.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
+#include "core/LocalizedImage.h"
+#include "core/LocalizedText.h"
+#include "core/PictureGallery.h"
 #include "core/SceneFlash.h"
+#include "park/ChangeBuildingLanuage.h"
 #include "platform/core/Engine.h"
 #include "platform/data/ComponentRegistry.h"
 #include "run/camera/ThemeSky.h"
@@ -22,6 +27,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>("GameManager");
     registry.Register<GameBoot>("GameBoot");
     registry.Register<SceneFlash>("SceneFlash");
+    registry.Register<DestroyEffect>("DestroyEffect");
+    registry.Register<PictureGallery>("PictureGallery");
+    registry.Register<LocalizedText>("LocalizedText");
+    registry.Register<LocalizedImage>("LocalizedImage");
+    registry.Register<ChangeBuildingLanuage>("ChangeBuildingLanuage");
     registry.Register<PlayerController>("PlayerController");
     registry.Register<GoldRotation>("GoldRotation");
     registry.Register<DizzyEffect>("DizzyEffect");

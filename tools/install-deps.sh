@@ -12,6 +12,7 @@ PACKAGES=(
   libsqlite3-dev libpq-dev libpqxx-dev postgresql
   libcpp-httplib-dev libssl-dev libcurl4-openssl-dev
   fonts-wqy-microhei xvfb xauth wrk
+  librsvg2-bin
 )
 
 missing=()

@@ -7,13 +7,14 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 
 cmake --preset fuzz >/dev/null
-targets=(fuzz_json_record fuzz_template fuzz_server_input)
+targets=(fuzz_json_record fuzz_template fuzz_server_input fuzz_online_input)
 cmake --build --preset fuzz --target "${targets[@]}"
 
 declare -A corpus=(
   [fuzz_json_record]=fuzz/data/corpus
   [fuzz_template]=tests/platform/data_templates/fixtures/assets/Pattern/Test
   [fuzz_server_input]=fuzz/server/corpus
+  [fuzz_online_input]=fuzz/online/corpus
 )
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -1,15 +1,71 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game, and runs it. Extra arguments go to
-# the game (see --help). Without a display it runs headless.
+# Installs what is missing, builds the game and its server, and runs the game
+# against its own server: runner-server is started on a free loopback port with
+# its data in the game's data folder ("server/" there), the game is pointed at
+# it, and the server is stopped when the game ends. With --server URL (or
+# RUNNER_SERVER_URL set) the game talks to that server instead and none is
+# started. Extra arguments go to the game (see --help). Without a display it
+# runs headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target runner >/dev/null
 
 args=("$@")
+remote="${RUNNER_SERVER_URL:-}"
+data_dir=""
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case "${args[i]}" in
+    --server) remote="${args[i + 1]:-}" ;;
+    --server=*) remote="${args[i]#--server=}" ;;
+    --data-dir) data_dir="${args[i + 1]:-}" ;;
+    --data-dir=*) data_dir="${args[i]#--data-dir=}" ;;
+  esac
+done
+
+targets=(runner)
+if [ -z "$remote" ]; then targets+=(runner-server); fi
+cmake --build --preset release --target "${targets[@]}" >/dev/null
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
   case " ${args[*]} " in *" --headless "*) ;; *) args=(--headless --frames 900 "${args[@]}") ;; esac
 fi
-exec build/release/apps/runner/runner "${args[@]}"
+
+if [ -z "$remote" ]; then
+  data_dir="${data_dir:-${XDG_DATA_HOME:-$HOME/.local/share}/runner}"
+  server_dir="$data_dir/server"
+  mkdir -p "$server_dir"
+  server_out="$(mktemp)"
+  # The server's first line on standard output names its address; its log goes to its file.
+  build/release/server/runner-server --listen 127.0.0.1 --port 0 --data-dir "$server_dir" \
+    --log-file "$server_dir/runner-server.log" >"$server_out" 2>/dev/null &
+  server_pid=$!
+  stop_server() {
+    if kill -0 "$server_pid" 2>/dev/null; then
+      kill -TERM "$server_pid" 2>/dev/null || true
+      wait "$server_pid" 2>/dev/null || true
+    fi
+    rm -f "$server_out"
+  }
+  trap stop_server EXIT
+  trap 'exit 130' INT TERM
+
+  url=""
+  for _ in $(seq 100); do
+    url="$(sed -n 's/^runner-server listening on \(http:[^ ]*\).*/\1/p' "$server_out" | head -n 1)"
+    if [ -n "$url" ]; then break; fi
+    if ! kill -0 "$server_pid" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if [ -z "$url" ]; then
+    echo "run-game: runner-server did not start; see $server_dir/runner-server.log" >&2
+    exit 1
+  fi
+  echo "run-game: game server at $url (data in $server_dir)"
+  args=(--server "$url" "${args[@]}")
+fi
+
+status=0
+build/release/apps/runner/runner "${args[@]}" || status=$?
+exit "$status"

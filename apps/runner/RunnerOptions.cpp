@@ -96,6 +96,9 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
         ->check(CLI::IsMember({"swiper", "none"}));
     app.add_flag("--unpaced", o.unpaced,
                  "Draw frames as fast as they go instead of at the target frame rate (for measuring)");
+    app.add_option("--server", o.serverUrl,
+                   "Base address of the game server, http or https (default: $RUNNER_SERVER_URL, else "
+                   "\"server\" in ~/.config/runner/runner.toml, else http://127.0.0.1:8080)");
     app.add_flag("-v,--verbose", o.verbose, "Write debug log lines");
     try {
         app.parse(argc, argv);

@@ -19,6 +19,7 @@ struct RunnerOptions {
     std::string scene;             // a scene to show instead of the game (developer option)
     std::string screenshot;        // PNG written at screenshotFrame
     int64_t screenshotFrame = -1;  // -1: the last frame
+    std::string serverUrl;         // --server: the game server's base address (empty: the usual sources)
     int width = 720;
     int height = 1280;
     bool sizeGiven = false;  // --width or --height given: the window takes that size as it is

@@ -11,6 +11,8 @@
 #include "apps/runner/RunnerOptions.h"
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
+#include "online/CloudSave.h"
+#include "online/ServerSettings.h"
 #include "platform/anim/AnimationSettings.h"
 #include "platform/app/AppShell.h"
 #include "platform/app/Application.h"
@@ -73,6 +75,12 @@ int main(int argc, char** argv) {
         Resources::Instance().SetFontPath(options.fontPath);
 
     SetupGame(engine);
+    ServerSettings& server = ServerSettings::Current();
+    server.Resolve(options.serverUrl, ServerSettings::DefaultConfigFile());
+    if (!options.serverUrl.empty() && server.BaseUrlSource() != "--server") {
+        Log::Error("--server '{}' is not an http or https address", options.serverUrl);
+        return 2;
+    }
     ComponentRegistry::Instance().Register<ClickCounter>("ClickCounter");
     if (options.checkAssets) return RunAssetCheck(Resources::Instance().Root(), std::cout) == 0 ? 0 : 1;
 
@@ -123,6 +131,10 @@ int main(int argc, char** argv) {
         engine.Scenes().LoadSceneImmediate(options.scene);
     else
         engine.Scenes().LoadSceneImmediate(options.startRun ? "SceneLogin" : buildList.front());
+
+    // Saves an earlier run could not deliver go first, before anything reads the server's copy.
+    Log::Info("game server: {} (from {})", server.BaseUrl(), server.BaseUrlSource());
+    CloudSave::Instance().ResendPending();
 
     // Headless, a scripted player may play and say what happened: the swiper by
     // default when going straight into a run, nobody otherwise.

@@ -1,5 +1,5 @@
-// libFuzzer target: arbitrary bytes into the JSON record reader (a nested record
-// like the player's, a record of every member type, a recursive one, a data table)
+// libFuzzer target: arbitrary bytes into the JSON record reader (the player's
+// record, a record of every member type, a recursive one, a data table)
 // and into the CSV splitter. Beyond "no crash, no sanitizer report" it checks:
 //   - whatever reads successfully writes back to text that reads again to the same
 //     text (the writer's output is always readable, and reading is lossless);
@@ -19,38 +19,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "data/UserInfo.h"
 #include "platform/data/Csv.h"
 #include "platform/data/Json.h"
 
 namespace {
-
-struct Equip {
-    int equipID = 0;
-    int curSkillLevel = 0;
-    int curSuitLevel = 0;
-    bool unlock = false;
-    bool isEquip = false;
-};
-RUNNER_REFLECT(Equip, equipID, curSkillLevel, curSuitLevel, unlock, isEquip);
-
-struct Pet {
-    int id = 0;
-    bool unlock = false;
-    std::vector<int> curSkillLevelList;
-};
-RUNNER_REFLECT(Pet, id, unlock, curSkillLevelList);
-
-struct Player {
-    uint32_t checkID = 0;
-    int totalGold = 0;
-    int highestScore = 0;
-    std::vector<int> monthCardBuyTime;
-    std::vector<int> funBuildingCurLevel;
-    std::vector<Equip> curEquipData;
-    std::vector<Pet> curPetData;
-};
-RUNNER_REFLECT(Player, checkID, totalGold, highestScore, monthCardBuyTime, funBuildingCurLevel, curEquipData,
-               curPetData);
 
 enum class Kind : int8_t { A = -1, B = 2 };
 
@@ -70,7 +43,7 @@ struct Mixed {
     std::map<std::string, std::vector<int>> lists;
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
-    Player player;
+    UserInfo player;
 };
 RUNNER_REFLECT(Mixed, b, i8, u16, i64, u64, f, d, s, kind, bits, words, pair, lists, position, rotation,
                player);
@@ -137,11 +110,11 @@ void CheckCsv(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    CheckRoundTrip<Player>(text);
+    CheckRoundTrip<UserInfo>(text);
     CheckRoundTrip<Mixed>(text);
     CheckRoundTrip<Tree>(text);
-    CheckRoundTrip<std::vector<Equip>>(text);
-    std::vector<Pet> table;
+    CheckRoundTrip<std::vector<CurEquipInfo>>(text);
+    std::vector<CurPetInfo> table;
     (void)engine::FromJsonTable(text, table);
     CheckAgainstReference(text);
     CheckCsv(text);

@@ -1,4 +1,5 @@
-// gen-sounds: synthesizes the game's sound effects and its background music from
+// gen-sounds: synthesizes the game's sound effects and its music (one loop per
+// scene: the run's "BackgroundMusic", "Music/Playground", "Music/Race") from
 // oscillators, noise, filters and envelopes, and writes them as 22050 Hz mono
 // 16-bit WAV files, one per sound id ("Gold" -> Gold.wav). Deterministic: the same
 // build writes the same bytes, so the files can be regenerated and diffed.
@@ -569,6 +570,164 @@ Track Music() {
     return t;
 }
 
+// The park's music: 100 beats a minute, 16 bars of 4/4 (38.4 s), F major, a
+// music-box bell over soft pads and brushed drums: a stroll, not a race. Every
+// chord's tune is made of its own tones in a fixed rhythm, so it never clashes.
+Track ParkMusic() {
+    constexpr double kBeat = 0.6;
+    constexpr int kBars = 16;
+    Track t(kBars * 4 * kBeat, true);
+    struct Chord {
+        int root;
+        int tones[4];  // the tune's notes, low to high
+    };
+    const Chord F{41, {72, 77, 81, 84}}, Dm{38, {74, 77, 81, 86}}, Bb{46, {74, 77, 82, 86}},
+        C{36, {72, 76, 79, 84}}, Am{45, {72, 76, 81, 84}}, Gm{43, {74, 79, 82, 86}};
+    const Chord bars[kBars] = {F, Dm, Bb, C, F, Am, Bb, C, Dm, Am, Bb, F, Gm, C, F, C};
+    // (beat in bar, length in beats, index into the chord's tones)
+    struct Step {
+        double beat, beats;
+        int tone;
+    };
+    const std::vector<Step> phrases[2] = {
+        {{0, 1, 1}, {1, .5, 2}, {1.5, .5, 3}, {2, 1.5, 2}, {3.5, .5, 1}},
+        {{0, .5, 3}, {.5, .5, 2}, {1, 1, 1}, {2, .5, 0}, {2.5, .5, 1}, {3, 1, 2}},
+    };
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& c = bars[bar];
+        const double b0 = bar * 4.0;
+        const bool lastOfPhrase = bar % 4 == 3;
+        const auto& phrase = phrases[(bar / 2) % 2];
+        for (const Step& st : phrase) {
+            if (lastOfPhrase && st.beat >= 2) break;  // each fourth bar breathes
+            const double hz = MidiHz(c.tones[st.tone]);
+            const double len = st.beats * kBeat;
+            t.Render((b0 + st.beat) * kBeat, len + 0.8, [=](double x) {
+                // A bell: a sine with a faint octave and a ringing decay.
+                const double v =
+                    std::sin(kTwoPi * hz * x) + 0.25 * std::sin(kTwoPi * 2.0 * hz * x) * Exp(x, 0.15);
+                return 0.22 * v * Exp(x, 0.55) * std::min(1.0, x / 0.004);
+            });
+        }
+        if (lastOfPhrase) {
+            const double hz = MidiHz(c.tones[0]);
+            t.Render((b0 + 2) * kBeat, 2 * kBeat + 0.8, [=](double x) {
+                return 0.2 * std::sin(kTwoPi * hz * x) * Exp(x, 0.8) * std::min(1.0, x / 0.004);
+            });
+        }
+        // Pad: the chord's lower tones, swelling in and out over the bar.
+        for (int k = 0; k < 3; ++k) {
+            Osc tri(Osc::Wave::Triangle);
+            const double hz = MidiHz(c.tones[k] - 12);
+            t.Render(b0 * kBeat, 4 * kBeat + 0.3, [=](double x) mutable {
+                return 0.045 * tri.Next(hz) * Adsr(x, 4 * kBeat, 0.4, 0.5, 0.8, 0.3);
+            });
+        }
+        // Bass on beats 1 and 3, the fifth on 3.
+        for (int beat : {0, 2}) {
+            Osc sine(Osc::Wave::Sine);
+            const double hz = MidiHz(c.root + (beat == 2 ? 7 : 0));
+            t.Render((b0 + beat) * kBeat, 2 * kBeat, [=](double x) mutable {
+                return 0.32 * sine.Next(hz) * Adsr(x, 1.6 * kBeat, 0.01, 0.2, 0.6, 0.1);
+            });
+        }
+    }
+    // Brushed drums: a soft kick on 1, a brush swish on 2 and 4.
+    Noise noise(311);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const double b0 = bar * 4.0;
+        double phase = 0.0;
+        t.Render(b0 * kBeat, 0.3, [=](double x) mutable {
+            phase += (45.0 + 60.0 * Exp(x, 0.03)) / kRate;
+            return 0.3 * std::sin(kTwoPi * phase) * Exp(x, 0.1);
+        });
+        for (int beat : {1, 3}) {
+            Svf f;
+            t.Render((b0 + beat) * kBeat, 0.25, [&](double x) mutable {
+                f.Step(noise.Next(), 5000.0, 0.5);
+                return 0.09 * f.Band() * Adsr(x, 0.12, 0.03, 0.05, 0.6, 0.1);
+            });
+        }
+    }
+    return t;
+}
+
+// The race's music: 150 beats a minute, 16 bars of 4/4 (25.6 s), A minor, a bright
+// saw lead over a driving eighth-note bass and four-on-the-floor drums.
+Track RaceMusic() {
+    constexpr double kBeat = 0.4;
+    constexpr int kBars = 16;
+    Track t(kBars * 4 * kBeat, true);
+    struct Chord {
+        int root;
+        int tones[4];
+    };
+    const Chord Am{45, {69, 72, 76, 81}}, F{41, {69, 72, 77, 81}}, C{48, {67, 72, 76, 79}},
+        G{43, {67, 71, 74, 79}}, E{40, {68, 71, 76, 80}}, Dm{38, {69, 74, 77, 81}};
+    const Chord bars[kBars] = {Am, F, C, G, Am, F, C, E, F, G, Am, Am, Dm, F, G, E};
+    struct Step {
+        double beat, beats;
+        int tone;
+    };
+    // A running figure, then a call with a held note.
+    const std::vector<Step> phrases[2] = {
+        {{0, .5, 2}, {.5, .5, 3}, {1, .5, 2}, {1.5, .5, 1}, {2, 1, 2}, {3, .5, 0}, {3.5, .5, 1}},
+        {{0, 1.5, 3}, {1.5, .5, 2}, {2, .5, 1}, {2.5, .5, 2}, {3, 1, 0}},
+    };
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& c = bars[bar];
+        const double b0 = bar * 4.0;
+        for (const Step& st : phrases[bar % 2]) {
+            Osc saw(Osc::Wave::Saw);
+            Osc sq(Osc::Wave::Square);
+            Svf f;
+            const double hz = MidiHz(c.tones[st.tone]);
+            const double len = st.beats * kBeat * 0.8;
+            t.Render((b0 + st.beat) * kBeat, len + 0.1, [=](double x) mutable {
+                f.Step(0.6 * saw.Next(hz) + 0.4 * sq.Next(hz * 1.003), 2200.0 + 1800.0 * Exp(x, 0.06), 0.9);
+                return 0.17 * f.Low() * Adsr(x, len, 0.005, 0.08, 0.7, 0.06);
+            });
+        }
+        // Bass: eighths on the root with an octave jump on the off-beats.
+        for (int e = 0; e < 8; ++e) {
+            Osc saw(Osc::Wave::Saw);
+            Svf f;
+            const double hz = MidiHz(c.root + (e % 2 ? 12 : 0));
+            t.Render((b0 + e * 0.5) * kBeat, 0.5 * kBeat, [=](double x) mutable {
+                f.Step(saw.Next(hz), 900.0, 0.9);
+                return 0.26 * f.Low() * Adsr(x, 0.14, 0.003, 0.06, 0.6, 0.04);
+            });
+        }
+    }
+    Noise noise(733);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const double b0 = bar * 4.0;
+        for (int beat = 0; beat < 4; ++beat) {
+            double phase = 0.0;
+            t.Render((b0 + beat) * kBeat, 0.25, [=](double x) mutable {
+                phase += (48.0 + 110.0 * Exp(x, 0.025)) / kRate;
+                return 0.5 * std::sin(kTwoPi * phase) * Exp(x, 0.08);
+            });
+        }
+        for (int beat : {1, 3}) {
+            Svf f;
+            t.Render((b0 + beat) * kBeat, 0.2, [&](double x) mutable {
+                f.Step(noise.Next(), 3800.0, 0.6);
+                return 0.28 * (f.Low() * Exp(x, 0.05) + 0.3 * std::sin(kTwoPi * 200.0 * x) * Exp(x, 0.03));
+            });
+        }
+        for (int e = 0; e < 8; ++e) {
+            Svf f;
+            t.Render((b0 + 0.5 * e + 0.25) * kBeat, 0.05, [&](double x) mutable {
+                const double v = noise.Next();
+                f.Step(v, 8000.0, 0.7);
+                return 0.08 * (v - f.Low()) * Exp(x, 0.012);
+            });
+        }
+    }
+    return t;
+}
+
 struct Sound {
     const char* name;
     Track (*make)();
@@ -607,14 +766,21 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    Track music = Music();
-    CentreOnZero(music);
-    Saturate(music, 1.8);
-    Normalize(music, 0.79);  // -2 dBFS: music sits under the effects
-    const auto path = dir / "BackgroundMusic.wav";
-    if (!WriteWav(path, music)) {
-        std::fprintf(stderr, "gen-sounds: cannot write %s\n", path.string().c_str());
-        ++failures;
+    // Music per scene: the run's (the first one written, kept at its name), the
+    // park's and the race's, each a seamless loop under the effects.
+    const Sound music[] = {
+        {"BackgroundMusic", Music}, {"Music/Playground", ParkMusic}, {"Music/Race", RaceMusic}};
+    std::filesystem::create_directories(dir / "Music", ec);
+    for (const Sound& m : music) {
+        Track t = m.make();
+        CentreOnZero(t);
+        Saturate(t, 1.8);
+        Normalize(t, 0.79);  // -2 dBFS: music sits under the effects
+        const auto path = dir / (std::string(m.name) + ".wav");
+        if (!WriteWav(path, t)) {
+            std::fprintf(stderr, "gen-sounds: cannot write %s\n", path.string().c_str());
+            ++failures;
+        }
     }
     return failures == 0 ? 0 : 1;
 }

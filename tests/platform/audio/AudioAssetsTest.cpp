@@ -64,26 +64,31 @@ TEST(AudioAssets, EverySoundIdHasAnEffect) {
     }
 }
 
-TEST(AudioAssets, BackgroundMusicLoopsWithoutASeam) {
-    const Levels l = Read("BackgroundMusic");
-    ASSERT_FALSE(l.samples.empty());
-    ExpectShippedFormat(l);
-    EXPECT_GE(l.info.Seconds(), 20.0);
-    EXPECT_LE(l.info.Seconds(), 30.0);
-    // The jump from the last sample back to the first is no bigger than steps
-    // inside the music.
-    int largestStep = 0;
-    for (std::size_t i = 1; i < l.samples.size(); ++i) {
-        largestStep = std::max(largestStep, std::abs(l.samples[i] - l.samples[i - 1]));
+TEST(AudioAssets, EverySceneMusicLoopsWithoutASeam) {
+    // The run's music, the park's and the race's.
+    for (const char* name : {"BackgroundMusic", "Music/Playground", "Music/Race"}) {
+        SCOPED_TRACE(name);
+        const Levels l = Read(name);
+        ASSERT_FALSE(l.samples.empty());
+        ExpectShippedFormat(l);
+        EXPECT_GE(l.info.Seconds(), 20.0);
+        EXPECT_LE(l.info.Seconds(), 40.0);
+        // The jump from the last sample back to the first is no bigger than steps
+        // inside the music.
+        int largestStep = 0;
+        for (std::size_t i = 1; i < l.samples.size(); ++i) {
+            largestStep = std::max(largestStep, std::abs(l.samples[i] - l.samples[i - 1]));
+        }
+        EXPECT_LE(std::abs(l.samples.front() - l.samples.back()), largestStep);
     }
-    EXPECT_LE(std::abs(l.samples.front() - l.samples.back()), largestStep);
 }
 
 TEST(AudioAssets, StaySmall) {
+    // Thirteen effects and three music loops of about 25 to 40 s each.
     std::uintmax_t total = 0;
-    for (const auto& e : std::filesystem::directory_iterator(kAudioDir))
-        total += e.file_size();
-    EXPECT_LT(total, 3u * 1024 * 1024);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(kAudioDir))
+        if (e.is_regular_file()) total += e.file_size();
+    EXPECT_LT(total, 5u * 1024 * 1024);
 }
 
 }  // namespace

@@ -18,49 +18,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "data/UserInfo.h"
+
 namespace json_test {
 
-// The player record's layout, as the game's UserInfo has it.
-struct CurEquipInfo {
-    int equipID = 0;
-    int curSkillLevel = 0;
-    int curSuitLevel = 0;
-    bool unlock = false;
-    bool isEquip = false;
-    bool operator==(const CurEquipInfo&) const = default;
-};
-RUNNER_REFLECT(CurEquipInfo, equipID, curSkillLevel, curSuitLevel, unlock, isEquip);
-
-struct CurPetInfo {
-    int id = 0;
-    bool unlock = false;
-    std::vector<int> curSkillLevelList;
-    bool operator==(const CurPetInfo&) const = default;
-};
-RUNNER_REFLECT(CurPetInfo, id, unlock, curSkillLevelList);
-
-struct UserInfo {
-    uint32_t checkID = 0;
-    int totalGold = 0;
-    int totalDiamond = 0;
-    int totalBrick = 0;
-    int highestScore = 0;
-    int scoreCoefficient = 0;
-    int goldCoefficient = 0;
-    std::vector<int> monthCardBuyTime;
-    std::vector<int> monthCardReceiveTime;
-    std::vector<int> totalSkillClip;
-    std::vector<int> totalPetClip;
-    std::vector<int> totalPropsCount;
-    std::vector<int> funBuildingCurLevel;
-    std::vector<int> foodBuildingCurLevel;
-    std::vector<CurEquipInfo> curEquipData;
-    std::vector<CurPetInfo> curPetData;
-    bool operator==(const UserInfo&) const = default;
-};
-RUNNER_REFLECT(UserInfo, checkID, totalGold, totalDiamond, totalBrick, highestScore, scoreCoefficient,
-               goldCoefficient, monthCardBuyTime, monthCardReceiveTime, totalSkillClip, totalPetClip,
-               totalPropsCount, funBuildingCurLevel, foodBuildingCurLevel, curEquipData, curPetData);
+// The player record, as the game stores it.
+using ::CurEquipInfo;
+using ::CurPetInfo;
+using ::UserInfo;
 
 enum class Lane : int32_t { Left = 0, Middle = 1, Right = 2 };
 enum class Small : uint8_t { A = 1, B = 200 };
