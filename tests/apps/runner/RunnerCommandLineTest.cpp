@@ -60,6 +60,28 @@ TEST_F(RunnerCommandLineTest, WhatCannotBeDoneSaysWhatAndWhereAndExitsNonZero) {
     }
 }
 
+// A font that cannot be used would leave every text invisible: the game warns,
+// naming the file, and goes on with the default font.
+TEST_F(RunnerCommandLineTest, AnUnusableFontFallsBackToTheDefaultWithAWarning) {
+    const std::filesystem::path notAFont = data.Path() / "not-a-font.ttf";
+    {
+        std::FILE* f = std::fopen(notAFont.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("text", f);
+        std::fclose(f);
+    }
+    const struct {
+        std::string path, says;
+    } cases[] = {{"/no-such-folder/font.ttf", "cannot read the font /no-such-folder/font.ttf"},
+                 {notAFont.string(), notAFont.string() + " is not a font that can be used"}};
+    for (const auto& c : cases) {
+        const Outcome out = Run("--headless --frames 2 --font '" + c.path + "'");
+        EXPECT_EQ(out.exitCode, 0) << out.output;
+        EXPECT_NE(out.output.find(c.says), std::string::npos) << out.output;
+        EXPECT_NE(out.output.find("using the default font"), std::string::npos) << out.output;
+    }
+}
+
 TEST_F(RunnerCommandLineTest, NumberOptionsSayTheirRangeAndRefuseWhatDoesNotFit) {
     struct Case {
         const char* args;
