@@ -2,7 +2,7 @@
 // well-played record), and a whole save after one change — JSON plus the durable
 // settings-store write — as every change of the record makes. The save reports
 // its median and 99th percentile per change; a run's end changes gold, score and
-// missions within one frame, so three saves should stay well under 5 ms.
+// missions within one frame, and its writes together should stay under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/TimeController.h"
 #include "data/UserController.h"
 #include "data/UserInfo.h"
 #include "platform/app/Application.h"
@@ -110,6 +111,44 @@ void BM_RecordSaveAfterOneChange(benchmark::State& state) {
     state.counters["max_us"] = micros.back();
 }
 BENCHMARK(BM_RecordSaveAfterOneChange)->UseRealTime()->Iterations(2000);
+
+// What a run's end writes within one frame: the gold credited (a record save), a
+// new best score (another), and the day's mission counters for the run and its
+// gold (two settings-store writes under the day stamp).
+void BM_RunEndSaves(benchmark::State& state) {
+    engine::test::TempFolder folder("bench");
+    std::vector<double> micros;
+    {
+        engine::Log::Logger().set_level(spdlog::level::warn);
+        engine::Engine engine;
+        engine::Application::SetDataPath(folder.Path().string());
+        auto* gm = engine::Node::Create("GameManager")->AddComponent<GameManager>();
+        gm->UserID = "bench-user";
+        UserController::Instance().InitUserData(engine::ToJson(SampleRecord()));
+        TimeController& clock = TimeController::Instance();
+        clock.InitTime(std::vector<std::string>{"2024", "6", "1", "12", "0", "0"});
+        int run = 0;
+        for (auto _ : state) {
+            ++run;
+            const auto start = std::chrono::steady_clock::now();
+            gm->SetTotalGold(gm->TotalGold() + 120);
+            gm->SetHighestScore(gm->HighestScore() + 1);
+            clock.AddDailyInt("TodayEndless", "TodayEndlessbench-user", 1);
+            clock.AddDailyInt("TodayGold", "TodayGoldbench-user", 120);
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+        engine::Log::Logger().set_level(spdlog::level::info);
+    }
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))];
+    };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_RunEndSaves)->UseRealTime()->Iterations(500);
 
 }  // namespace
 

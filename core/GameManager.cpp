@@ -8,12 +8,14 @@
 #include "core/ImageController.h"
 #include "core/LanguageController.h"
 #include "data/UserController.h"
+#include "online/CloudSave.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/data/Instantiate.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
@@ -21,6 +23,8 @@
 #include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
+#include "ui/GuiController.h"
+#include "ui/GuiFrameWrapper.h"
 
 using namespace engine;
 
@@ -55,7 +59,13 @@ void GameManager::Awake() {
     cameraCtrl = &CameraController::Instance();
     audioCtrl = &AudioController::Instance();
     userCtrl = &UserController::Instance();
+    // Every record text stored locally also goes to the game server, under the
+    // player's id as the manager holds it when the save happens.
+    userCtrl->SetNetDataSink([](const std::string& text) {
+        if (GameManager* gm = GameManager::Instance()) CloudSave::Instance().Save(gm->UserID, text);
+    });
     timeCtrl = &TimeController::Instance();
+    guiCtrl = &GuiController::Instance();
     effectCtrl = &EffectController::Instance();
 }
 
@@ -63,6 +73,8 @@ void GameManager::Start() {
     if (!isInstance_) return;
     Engine::Current().Scenes().DontDestroyOnLoad(GetNode());
     isPlaying = false;
+    // The interface camera is the manager's first child.
+    guiCtrl->OnStart(GetNode()->Child(0));
 }
 
 void GameManager::OnDestroy() {
@@ -258,7 +270,15 @@ std::shared_ptr<const Template> GameManager::GetEffect(EffectID id, std::string_
 
 void GameManager::GoToScene(const char* scene, std::function<void()> completion,
                             std::function<void()> onLoaded) {
-    onLoadingCompleted = std::move(completion);
+    if (sceneChanging_) {
+        Log::Info("{} ignored: a scene change is running", scene);
+        return;
+    }
+    sceneChanging_ = true;
+    onLoadingCompleted = [this, completion = std::move(completion)] {
+        sceneChanging_ = false;
+        completion();
+    };
     auto op = Engine::Current().Scenes().LoadSceneAsync(scene);
     op->allowSceneActivation = true;
     // The done step runs as the scene becomes active, before its controllers
@@ -268,19 +288,21 @@ void GameManager::GoToScene(const char* scene, std::function<void()> completion,
 }
 
 Routine GameManager::WaitForScene(std::shared_ptr<AsyncOperation> op) {
+    // The scene's controller raises LoadingPercent as it builds; the frame that
+    // shows the progress completes the change the first time it is exactly 100.
     while (!op->isDone)
         co_await NextFrame();
-    // The scene's controller raises LoadingPercent as it builds; the scene change
-    // completes the first time it is exactly 100.
-    while (LoadingPercent != 100.0f)
-        co_await NextFrame();
-    if (onLoadingCompleted) onLoadingCompleted();
 }
 
-void GameManager::GoToPlayground(bool /*isLogin*/) {
+void GameManager::GoToPlayground(bool isLogin) {
     Log::Info("GoToPlayground");
     GoToScene(
-        "ScenePlayground", [this] { OnPlaygroundStart(); }, [this] { LoadingPercent = 0; });
+        "ScenePlayground", [this] { OnPlaygroundStart(); },
+        [this, isLogin] {
+            LoadingPercent = 0;
+            // At login the login frame shows the progress.
+            if (!isLogin) SwitchWrapper(GuiFrameID::LoadingFrameWrapper);
+        });
 }
 
 void GameManager::GoToParkour() {
@@ -288,13 +310,18 @@ void GameManager::GoToParkour() {
         "SceneParkour", [this] { OnParkourInit(); },
         [this] {
             LoadingPercent = 0;
+            SwitchWrapper(GuiFrameID::LoadingFrameWrapper);
             patternCtrl = nullptr;
         });
 }
 
 void GameManager::GoToRace() {
     GoToScene(
-        "SceneRace", [this] { OnRaceInit(); }, [this] { LoadingPercent = 0; });
+        "SceneRace", [this] { OnRaceInit(); },
+        [this] {
+            SwitchWrapper(GuiFrameID::LoadingFrameWrapper);
+            LoadingPercent = 0;
+        });
 }
 
 void GameManager::OnParkourInit() {
@@ -305,6 +332,8 @@ void GameManager::OnParkourInit() {
     }
     cameraCtrl->InitMainCamera();
     audioCtrl->InitBackgroundMusic();
+    guiCtrl->ClearIDStack();
+    SwitchWrapper(GuiFrameID::RunFrameWrapper);
     if (autoStartRun) {
         speed = 8.0f;
         OnReset();
@@ -314,11 +343,47 @@ void GameManager::OnParkourInit() {
 void GameManager::OnPlaygroundStart() {
     cameraCtrl->InitMainCamera();
     audioCtrl->InitBackgroundMusic();
+    guiCtrl->ClearIDStack();
 }
 
 void GameManager::OnRaceInit() {
     cameraCtrl->InitMainCamera();
     audioCtrl->InitBackgroundMusic();
+    guiCtrl->ClearUI();
+}
+
+// --- frames -----------------------------------------------------------------
+
+void GameManager::SwitchWrapper(GuiFrameID id) {
+    guiCtrl->SwitchWrapper(id);
+}
+void GameManager::AddWrapper(GuiFrameID id) {
+    guiCtrl->AddWrapper(id);
+}
+bool GameManager::IsWrapperActive(GuiFrameID id) const {
+    return guiCtrl->IsWrapperActive(id);
+}
+GuiFrameID GameManager::GetTargetGuiFrameID() const {
+    return guiCtrl->GetTargetGuiFrameID();
+}
+GuiFrameWrapper* GameManager::GetFrameWrapper() const {
+    return guiCtrl->CurFrame();
+}
+Node* GameManager::GetGuiItem(const std::string& name) {
+    return Instantiate(guiCtrl->GetGuiItem(name));
+}
+void GameManager::ShowCommonTip(const std::string& message) {
+    guiCtrl->ShowCommonTip(message);
+}
+void GameManager::ShowCommonTip(const std::string& message, bool isSingle,
+                                std::function<void()> actionConfirm, std::function<void()> actionCancel) {
+    guiCtrl->ShowCommonTip(message, isSingle, std::move(actionConfirm), std::move(actionCancel));
+}
+void GameManager::ShowSaveFailWrapper(bool isFail) {
+    guiCtrl->ShowSaveFailWrapper(isFail);
+}
+void GameManager::StartCountDown(float total, ItemClipID id) {
+    guiCtrl->StartCountDown(total, id);
 }
 
 // --- the run ----------------------------------------------------------------

@@ -24,6 +24,9 @@
 class AudioController;
 class CameraController;
 class EffectController;
+class GuiController;
+class GuiFrameWrapper;
+class CommonTipFrameWrapper;
 class ImageController;
 class LanguageController;
 class PlayerController;
@@ -31,6 +34,7 @@ class UserController;
 
 namespace engine {
 class Image;
+class Node;
 class Template;
 class Text;
 }  // namespace engine
@@ -68,6 +72,7 @@ class GameManager : public engine::Component {
     AudioController* audioCtrl = nullptr;
     UserController* userCtrl = nullptr;
     TimeController* timeCtrl = nullptr;
+    GuiController* guiCtrl = nullptr;
     EffectController* effectCtrl = nullptr;
 
     // The current mode's track and character; set when their scene has loaded.
@@ -152,6 +157,27 @@ class GameManager : public engine::Component {
     // The effect template of (id, index); null when there is none.
     std::shared_ptr<const engine::Template> GetEffect(EffectID id, std::string_view index);
 
+    // --- frames, forwarded to the frame registry ---
+    void SwitchWrapper(GuiFrameID id);
+    void AddWrapper(GuiFrameID id);
+    bool IsWrapperActive(GuiFrameID id) const;
+    GuiFrameID GetTargetGuiFrameID() const;
+    // The frame component of the frame now shown, or null.
+    GuiFrameWrapper* GetFrameWrapper() const;
+    // A new copy of the list-entry template `name`, or null.
+    engine::Node* GetGuiItem(const std::string& name);
+    // `message` is a text key, or a finished text shown as it is.
+    void ShowCommonTip(const std::string& message);
+    void ShowCommonTip(const std::string& message, bool isSingle, std::function<void()> actionConfirm,
+                       std::function<void()> actionCancel);
+    void ShowSaveFailWrapper(bool isFail);
+    // The run frame's power-up countdown bar.
+    void StartCountDown(float total, ItemClipID id);
+
+    // True from a GoTo... until its completion step has run; another GoTo
+    // meanwhile is ignored (a double tap during the load would load twice).
+    bool IsChangingScene() const { return sceneChanging_; }
+
     // --- texts and pictures in the current language ---
     // The text of a text key ("Text_00017"); the key itself when the table lacks it.
     std::string GetLanguage(std::string_view index) const;
@@ -210,4 +236,5 @@ class GameManager : public engine::Component {
     engine::Routine WaitForScene(std::shared_ptr<engine::AsyncOperation> op);
     engine::Routine DelayedSound(AudioID id);
     bool isInstance_ = false;
+    bool sceneChanging_ = false;
 };

@@ -21,6 +21,7 @@
 #include "run/track/ColliderSpawnCheck.h"
 #include "run/track/ItemSlot.h"
 #include "run/track/PatternController.h"
+#include "ui/RegisterUiComponents.h"
 
 // The names are the ones template and scene files write; keep them stable.
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -43,6 +44,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ItemSlot>("ItemSlot");
     registry.Register<Item>("Item");
     registry.Register<ThemeSky>("ThemeSky");
+    // The interface framework's frames, entries and widgets.
+    RegisterUiComponents(registry);
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {

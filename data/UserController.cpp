@@ -88,8 +88,12 @@ bool UserController::InitUserData(const std::string& serverData) {
         // The server has no record for this user: a new player.
         MakeNewPlayerRecord();
         Log::Info("第一次登录 本地实例化");
-        data = ToJson(userInfo);
         SaveUserRecord();
+        // Memory and the local copy carry the counter that was just saved: going
+        // back to the text from before the save would make the next change post
+        // the same counter again, with other content, and the server cannot tell
+        // which of the two is newer.
+        data = lastSaved_;
     } else {
         UserInfo parsed;
         if (JsonResult read = FromJson(data, parsed); !read) {
@@ -124,6 +128,7 @@ bool UserController::InitUserData(const std::string& serverData) {
             data = ToJson(userInfo);
             SaveLocalData(data);
             SaveUserRecord();
+            data = lastSaved_;  // the saved counter stays in use, as for a new player
             UpdatePrefabsData();
         }
     }

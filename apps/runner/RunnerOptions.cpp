@@ -84,6 +84,9 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     app.add_option("--screenshot", o.screenshot, "Write a PNG of a frame (see --screenshot-frame)");
     app.add_option("--screenshot-frame", o.screenshotFrame, "Frame of the screenshot (default: the last)")
         ->check(WholeNumber(0, std::numeric_limits<int64_t>::max()));
+    app.add_option("--script", o.script,
+                   "Play a scenario script (tests/scenarios/*.txt): taps, swipes, waits and checks; exit 1 "
+                   "on the first failed step");
     app.add_option("--width", o.width,
                    "Window width in pixels, 1 to 16384 (default 720, fitted to the screen)")
         ->check(WholeNumber(1, 16384));

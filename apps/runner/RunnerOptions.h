@@ -19,6 +19,7 @@ struct RunnerOptions {
     std::string scene;             // a scene to show instead of the game (developer option)
     std::string screenshot;        // PNG written at screenshotFrame
     int64_t screenshotFrame = -1;  // -1: the last frame
+    std::string script;            // a scenario script to play (see ScenarioScript)
     std::string serverUrl;         // --server: the game server's base address (empty: the usual sources)
     int width = 720;
     int height = 1280;

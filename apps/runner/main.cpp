@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "apps/runner/ClickCounter.h"
 #include "apps/runner/HeadlessDemo.h"
+#include "apps/runner/ListShowcase.h"
 #include "apps/runner/RunnerOptions.h"
+#include "apps/runner/ScriptRunner.h"
+#include "apps/runner/ShowcaseRow.h"
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
 #include "online/CloudSave.h"
@@ -58,12 +62,9 @@ bool ScreenshotWritable(const std::string& path) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    RunnerOptions options;
-    if (int code = ParseRunnerOptions(argc, argv, options); code >= 0) return code;
-
+// One game from start to end: a fresh engine, the window (or none), the first
+// scene, the main loop. Returns the exit code; a scenario script plays along.
+int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     Engine engine(EngineConfig{.seed = options.seed, .fixedDeltaTime = 0.02f, .headless = options.headless});
     // The data folder holds the settings store, the saves and the logs.
     Application::SetDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     ComponentRegistry::Instance().Register<ClickCounter>("ClickCounter");
+    ComponentRegistry::Instance().Register<ListShowcase>("ListShowcase");
+    ComponentRegistry::Instance().Register<ShowcaseRow>("ShowcaseRow");
     if (options.checkAssets) return RunAssetCheck(Resources::Instance().Root(), std::cout) == 0 ? 0 : 1;
 
     // Nothing is drawn headless: the state machines run in full without posing bones.
@@ -136,17 +139,50 @@ int main(int argc, char** argv) {
     Log::Info("game server: {} (from {})", server.BaseUrl(), server.BaseUrlSource());
     CloudSave::Instance().ResendPending();
 
-    // Headless, a scripted player may play and say what happened: the swiper by
-    // default when going straight into a run, nobody otherwise.
+    // Headless, a scripted player may play and say what happened (unless a script
+    // plays): the swiper by default when going straight into a run, nobody otherwise.
     const bool swiper = options.demo == "swiper" || (options.demo.empty() && options.startRun);
     std::unique_ptr<HeadlessDemo> demo;
-    if (options.headless && options.scene.empty() && swiper)
+    if (options.headless && options.scene.empty() && !script && swiper)
         demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
+    if (script) script->Attach(engine);
 
     int64_t frames = shell.Run(options.frames);
     if (demo) demo->Finish();
     Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
               engine.Scenes().ActiveSceneName());
     if (shell.ScreenshotsFailed() > 0) return 1;
-    return 0;
+    if (!script) return 0;
+    script->Detach();
+    if (!script->Finished() && !script->RestartRequested()) {
+        std::cerr << options.script << ": the game ended before the script did\n";
+        return 1;
+    }
+    return script->ExitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RunnerOptions options;
+    if (int code = ParseRunnerOptions(argc, argv, options); code >= 0) return code;
+
+    std::unique_ptr<ScriptRunner> script;
+    if (!options.script.empty()) {
+        // The whole script is checked before anything runs.
+        ScenarioScript parsed;
+        std::vector<std::string> errors;
+        if (!parsed.Load(options.script, errors)) {
+            for (const std::string& e : errors)
+                std::cerr << e << "\n";
+            std::cerr << options.script << ": refused, nothing was run\n";
+            return 2;
+        }
+        script = std::make_unique<ScriptRunner>(std::move(parsed), options.headless, std::cout, std::cerr);
+    }
+    // A script's `restart` ends the game and starts it again on the same data folder.
+    while (true) {
+        const int code = RunGame(options, script.get());
+        if (!script || !script->RestartRequested() || script->Finished()) return code;
+    }
 }

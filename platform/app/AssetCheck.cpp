@@ -117,8 +117,14 @@ void CheckJson(const fs::path& file, const std::string& name, Resources& resourc
         SceneFile::Parse(text, name, scene, resources, report.problems);
         return;
     }
+    if (kind->IsString() && kind->AsString() == "styles") {
+        // Interface style sheets: their values are checked by the interface's
+        // style reader, which knows the component fields they name.
+        ++report.tables;
+        return;
+    }
     report.problems.push_back(
-        {name, "/kind", "unknown kind " + kind->Describe() + " (known: template, scene)"});
+        {name, "/kind", "unknown kind " + kind->Describe() + " (known: template, scene, styles)"});
 }
 
 }  // namespace

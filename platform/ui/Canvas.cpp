@@ -13,6 +13,7 @@ float Canvas::ComputeScale(CanvasScaleMode mode, glm::vec2 screen, glm::vec2 ref
                            float constantFactor) {
     if (mode == CanvasScaleMode::ConstantPixelSize) return constantFactor > 0.0f ? constantFactor : 1.0f;
     if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+    if (mode == CanvasScaleMode::FitInside) return std::min(screen.x / reference.x, screen.y / reference.y);
     const float m = std::clamp(match, 0.0f, 1.0f);
     const float logW = std::log2(screen.x / reference.x);
     const float logH = std::log2(screen.y / reference.y);
@@ -25,9 +26,19 @@ float Canvas::ScaleFactor() const {
                         scaleFactor_);
 }
 
+glm::vec2 Canvas::CanvasSize(CanvasScaleMode mode, glm::vec2 screen, glm::vec2 reference, float scale) {
+    if (mode == CanvasScaleMode::FitInside && reference.x > 0.0f && reference.y > 0.0f) return reference;
+    return scale > 0.0f ? screen / scale : screen;
+}
+
 UIRect Canvas::PixelRect() const {
     const glm::ivec2 screen = UIRenderSystem::Instance().ScreenSize();
-    return UIRect{0, 0, screen.x, screen.y};
+    if (scaleMode_ != CanvasScaleMode::FitInside) return UIRect{0, 0, screen.x, screen.y};
+    const glm::vec2 size =
+        CanvasSize(scaleMode_, glm::vec2(screen), referenceResolution_, 1.0f) * ScaleFactor();
+    const glm::vec2 origin = (glm::vec2(screen) - size) * 0.5f;
+    return UIRect{static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)),
+                  static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))};
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -43,7 +54,7 @@ void Canvas::UpdateRootTransform() {
     const glm::vec2 screen(UIRenderSystem::Instance().ScreenSize());
     const float scale =
         ComputeScale(scaleMode_, screen, referenceResolution_, matchWidthOrHeight_, scaleFactor_);
-    rt->DriveFromCanvas(this, screen / scale);
+    rt->DriveFromCanvas(this, CanvasSize(scaleMode_, screen, referenceResolution_, scale));
     Node* node = GetNode();
     // The node's transform maps reference units to screen pixels: centred on the
     // screen, scaled by the factor. Written only when it changes, so a steady

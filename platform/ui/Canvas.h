@@ -10,7 +10,11 @@
 // height; the default 0.5 blends the two in log space, so a window of another
 // aspect (a landscape desktop window, a taller phone) loses equally on both
 // axes instead of overflowing on one. With ConstantPixelSize the scale is
-// scaleFactor whatever the screen.
+// scaleFactor whatever the screen. With FitInside the canvas is exactly the
+// reference resolution, scaled by min(screenW / refW, screenH / refH) and
+// centred: the whole layout is always shown, with empty bars at the sides (or
+// above and below) of a window of another aspect. Pointers map through the same
+// transform, so hits land where the player sees the elements.
 //
 // Root canvases draw in sortOrder (higher on top; equal orders in the order they
 // were enabled), after every 3D camera. ScreenSpaceCamera keeps the camera the
@@ -31,8 +35,8 @@ namespace engine {
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 RUNNER_ENUM_NAMES(CanvasRenderMode, ScreenSpaceOverlay, ScreenSpaceCamera);
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-RUNNER_ENUM_NAMES(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize);
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitInside };
+RUNNER_ENUM_NAMES(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize, FitInside);
 
 class Canvas final : public UIBehaviour {
     RUNNER_FIELDS_WITH_BASE(UIBehaviour, renderMode_, worldCamera_, planeDistance_, sortOrder_, scaleMode_,
@@ -63,6 +67,8 @@ class Canvas final : public UIBehaviour {
                               float constantFactor);
     // The screen area the canvas covers, in pixels.
     UIRect PixelRect() const;
+    // The canvas's size in reference units on a screen of `screen` pixels.
+    static glm::vec2 CanvasSize(CanvasScaleMode mode, glm::vec2 screen, glm::vec2 reference, float scale);
     // No enabled canvas above it.
     bool IsRootCanvas() const;
     // Order among canvases of equal sort order: when it was enabled.

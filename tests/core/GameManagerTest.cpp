@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/GameSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
+#include "ui/GuiController.h"
 
 using namespace engine;
 
@@ -47,6 +49,8 @@ struct Loader : Component {
 };
 
 TEST_F(GameManagerTest, SceneChangeCompletesOnlyAtExactly100) {
+    // The loading frame completes the change: the game's real frame layouts.
+    SetupGame(engine);
     float loaderTarget = 99.9f;
     engine.Scenes().SetSceneBuilder([&](Scene& s) {
         if (s.Name() == "SceneLogin") {
@@ -74,6 +78,44 @@ TEST_F(GameManagerTest, SceneChangeCompletesOnlyAtExactly100) {
     Frame();
     Frame();
     EXPECT_EQ(completions, 1);  // once, the first time it is exactly 100
+    EXPECT_EQ(GuiController::Instance().CurFrameID(), GuiFrameID::LoadingFrameWrapper);
+}
+
+// A double tap on a start button during the asynchronous load: the second
+// change is ignored, the scene loads once and its completion step runs once.
+TEST_F(GameManagerTest, ASceneChangeWhileOneRunsIsIgnored) {
+    SetupGame(engine);
+    int raceScenesBuilt = 0;
+    engine.Scenes().SetSceneBuilder([&](Scene& s) {
+        if (s.Name() == "SceneLogin") {
+            Node::Create("GameManager")->AddComponent<GameManager>();
+            return true;
+        }
+        if (s.Name() == "SceneRace") {
+            ++raceScenesBuilt;
+            Node::Create("Loader")->AddComponent<Loader>();
+            return true;
+        }
+        return false;
+    });
+    engine.Scenes().LoadSceneImmediate("SceneLogin");
+    Frame();
+    GameManager* gm = GameManager::Instance();
+    gm->GoToRace();
+    EXPECT_TRUE(gm->IsChangingScene());
+    Frame();
+    gm->GoToRace();  // the second tap, while the first change runs
+    gm->GoToParkour();
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(raceScenesBuilt, 1);
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "SceneRace");
+    EXPECT_FALSE(gm->IsChangingScene());  // the race's completion step ran
+    // The race's completion clears every frame, the loading frame included.
+    EXPECT_EQ(GuiController::Instance().CurFrameID(), GuiFrameID::Null);
+    // Once complete, the next change is taken.
+    gm->GoToRace();
+    EXPECT_TRUE(gm->IsChangingScene());
 }
 
 // Esc is the phone's back key: each press reaches whoever listens, once.

@@ -60,7 +60,11 @@ TEST_P(SceneChangeReferenceTest, LeavingTheRunSceneLeavesNoReferenceIntoIt) {
     CallEveryForwarder(*gm);
     game.RunFrames(30);  // the delayed sound and the camera's late step run too
 
-    // And back into a run: the new scene's runner and track are taken up afresh.
+    // The scene's loading completes as its controller would complete it (these
+    // scenes have none yet); then back into a run: the new scene's runner and
+    // track are taken up afresh.
+    gm->LoadingPercent = 100.0f;
+    game.RunFrames(5);
     gm->autoStartRun = true;
     gm->GoToParkour();
     ASSERT_TRUE(game.UntilRunning());

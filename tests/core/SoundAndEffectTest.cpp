@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,11 @@ TEST_F(SoundFixture, EverySoundIdHasItsOwnClip) {
         const AudioClip& clip = AudioController::Instance().GetAudio(static_cast<AudioID>(id));
         ASSERT_TRUE(clip.IsValid()) << AudioIDName(static_cast<AudioID>(id));
         EXPECT_EQ(clip.name, AudioIDName(static_cast<AudioID>(id)));
-        files.push_back(clip.name);
+        std::ifstream in(kAssets / "Audio" / (clip.name + ".wav"), std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(std::unique(files.begin(), files.end()), files.end()) << "two ids share a sound";
+    EXPECT_EQ(std::unique(files.begin(), files.end()), files.end()) << "two ids play the same sound";
     // Loaded once: the same clip again, not a new load.
     EXPECT_EQ(&AudioController::Instance().GetAudio(AudioID::Hit),
               &AudioController::Instance().GetAudio(AudioID::Hit));

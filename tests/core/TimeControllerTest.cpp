@@ -129,6 +129,8 @@ TEST_F(TimeControllerTest, TheManagerAdvancesTheClockOnGameTimeOnly) {
     for (int i = 0; i < 60 * 30; ++i)
         engine.RunFrame(1.0 / 30);
     EXPECT_EQ(gm->GetTime(false), At(2024, 3, 5, 14, 3, 9));  // a minute paused: a minute behind
+    EXPECT_EQ(clock.GetTimeList(true), (std::vector<int>{2024, 3, 5}));
+    EXPECT_EQ(clock.GetTimeList(false), (std::vector<int>{2024, 3, 5, 14, 3, 9}));
     Time::SetTimeScale(1.0f);
     for (int i = 0; i < 60 * 30 + 2; ++i)
         engine.RunFrame(1.0 / 30);

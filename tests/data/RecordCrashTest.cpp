@@ -41,6 +41,9 @@ namespace {
 constexpr const char* kEnvFolder = "RUNNER_RECORD_CRASH_FOLDER";
 constexpr int kAckFd = 201;  // the child's end of the acknowledgement pipe
 constexpr const char* kUser = "crash-user";
+// A new player's record carries counter 2 once its first login has saved it;
+// each change after that raises it by one.
+constexpr uint64_t kStartCounter = 2;
 
 // Change i of the sequence, made through the game's own setters; each saves once.
 void ApplyChange(GameManager& gm, UserController& users, uint64_t i) {
@@ -92,9 +95,10 @@ class PlayerChild : public ::testing::Environment {
         UserController& users = UserController::Instance();
         if (!engine::PlayerPrefs::Store().IsPersistent()) _exit(3);
         if (!users.InitUserData(engine::PlayerPrefs::GetString(std::string("data_") + kUser))) _exit(4);
-        // Counter 1 + the changes made so far.
+        // The start counter + the changes made so far.
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (uint64_t i = users.userInfo.checkID - 1; std::chrono::steady_clock::now() < giveUp; ++i) {
+        for (uint64_t i = users.userInfo.checkID - kStartCounter; std::chrono::steady_clock::now() < giveUp;
+             ++i) {
             ApplyChange(*gm, users, i);
             if (::write(kAckFd, &i, sizeof i) != sizeof i) _exit(5);
         }
@@ -157,6 +161,7 @@ TEST(RecordCrash, EveryAcknowledgedChangeSurvivesKill9) {
         engine::Node::Create("GameManager")->AddComponent<GameManager>()->UserID = kUser;
         ASSERT_TRUE(UserController::Instance().InitUserData(""));
         start = UserController::Instance().userInfo;
+        ASSERT_EQ(start.checkID, kStartCounter);
     }
     const uint32_t seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -200,7 +205,7 @@ TEST(RecordCrash, EveryAcknowledgedChangeSurvivesKill9) {
         const engine::JsonResult read =
             engine::FromJson(store.GetString(std::string("data_") + kUser), found);
         ASSERT_TRUE(read) << "the record does not read back whole: " << read.Error();
-        const uint64_t held = found.checkID - 1;
+        const uint64_t held = found.checkID - kStartCounter;
         ASSERT_GE(held, acknowledged) << "an acknowledged change was lost";
         ASSERT_LE(held, acknowledged + 1) << "more than the change in flight";
         ASSERT_EQ(found, Expected(held, start)) << "the record is not the one its changes make";

@@ -34,24 +34,25 @@ TEST_F(UserControllerTest, ANewPlayerGetsTheStarterRecordAndTheServerCounterTwo)
     ASSERT_TRUE(users->InitUserData(""));
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0], kNewPlayerPost);
-    // In memory and in the local copy the counter is 1: the login mirrors the text
-    // it started from.
-    EXPECT_EQ(users->userInfo.checkID, 1u);
+    // Memory and the local copy hold the text the server got, counter 2, so the
+    // next change cannot reuse that counter with other content.
+    EXPECT_EQ(users->userInfo.checkID, 2u);
+    EXPECT_EQ(LocalCopy(), posts[0]);
     UserInfo local;
     ASSERT_TRUE(FromJson(LocalCopy(), local));
     EXPECT_EQ(local, users->userInfo);
     EXPECT_EQ(users->userInfo.funBuildingCurLevel, (std::vector<int>{0, 0, 0, 0, 5}));
     EXPECT_NE(std::find(info.begin(), info.end(), "第一次登录 本地实例化"), info.end());
 
-    // The next change posts counter 2 again, then 3: each change its own post.
+    // The next changes post counters 3 and 4: each change its own post.
     users->SetTotalGold(10);
     users->SetTotalDiamond(4);
     ASSERT_EQ(posts.size(), 3u);
     UserInfo second, third;
     ASSERT_TRUE(FromJson(posts[1], second));
     ASSERT_TRUE(FromJson(posts[2], third));
-    EXPECT_EQ(second.checkID, 2u);
-    EXPECT_EQ(third.checkID, 3u);
+    EXPECT_EQ(second.checkID, 3u);
+    EXPECT_EQ(third.checkID, 4u);
     EXPECT_EQ(third.totalDiamond, 4);
     EXPECT_EQ(LocalCopy(), posts[2]);
 }
@@ -263,15 +264,15 @@ TEST_F(UserControllerTest, AnOldRecordMovesTheDeviceKeysToThePlayer) {
     EXPECT_EQ(PlayerPrefs::GetString("CheckDate_TodayDistance"), "20240302");  // left in place
     EXPECT_FALSE(PlayerPrefs::HasKey("CheckDate_TodayGoldu1"));
 
-    // The server got the record with counter 2; memory and the local copy hold 1.
+    // The server got the record with counter 2; memory and the local copy hold it too.
     ASSERT_EQ(posts.size(), 1u);
     UserInfo posted, local;
     ASSERT_TRUE(FromJson(posts[0], posted));
     ASSERT_TRUE(FromJson(LocalCopy(), local));
     EXPECT_EQ(posted.checkID, 2u);
     EXPECT_EQ(posted.totalGold, 30);
-    EXPECT_EQ(local.checkID, 1u);
-    EXPECT_EQ(users->userInfo.checkID, 1u);
+    EXPECT_EQ(local.checkID, 2u);
+    EXPECT_EQ(users->userInfo.checkID, 2u);
 }
 
 TEST_F(UserControllerTest, AnUnreadableRecordNeverReplacesTheLastGoodCopy) {
