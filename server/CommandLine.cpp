@@ -63,7 +63,24 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, ServerC
                    "Address of a reverse proxy whose X-Forwarded-For and X-Request-Id are believed "
                    "(repeat for several)");
     app.add_option("--threads", config.threads,
-                   "Request threads; each keep-alive connection holds one while it is open")
+                   "Worker threads for the requests that touch the database (open connections hold none)")
+        ->capture_default_str();
+    app.add_option("--io-threads", config.ioThreads,
+                   "Event-loop threads that read and write the connections (0: from the number of cores)")
+        ->capture_default_str();
+    app.add_option("--head-timeout", config.headTimeout,
+                   "Seconds a client has for a whole request head, however it trickles in")
+        ->capture_default_str();
+    app.add_option("--body-timeout", config.bodyTimeout,
+                   "Seconds a client has for a whole request body, and to take a whole reply")
+        ->capture_default_str();
+    app.add_option("--idle-timeout", config.idleTimeout, "Seconds an idle keep-alive connection stays open")
+        ->capture_default_str();
+    app.add_option("--max-connections", config.maxConnections,
+                   "Open connections at most; when full, the longest idle one is closed for a new one")
+        ->capture_default_str();
+    app.add_option("--max-connections-per-client", config.maxConnectionsPerClient,
+                   "Open connections at most from one client address (as the socket sees it)")
         ->capture_default_str();
     app.add_option("--db-pool", config.dbPoolSize, "PostgreSQL connections per server process")
         ->capture_default_str();

@@ -1,13 +1,10 @@
 #include "server/GameServer.h"
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <regex>
 #include <stdexcept>
 
 #include "server/DecimalText.h"
@@ -18,9 +15,6 @@ namespace runner::server {
 namespace {
 
 constexpr const char* kRequestIdHeader = "X-Request-Id";
-// Room for a request's line and headers on top of the body limit; httplib
-// itself refuses a request line over 8 KiB.
-constexpr std::size_t kHeadAllowance = 32 * 1024;
 
 GameService::Settings ServiceSettings(const ServerConfig& config) {
     GameService::Settings settings;
@@ -31,16 +25,24 @@ GameService::Settings ServiceSettings(const ServerConfig& config) {
     return settings;
 }
 
-// After refusing a request whose body was not read, the unread bytes must
-// not be taken for the next request (a body can carry a whole smuggled
-// request). Marking the request as closing makes httplib answer
-// "Connection: close", and BoundedHttpServer ends the connection after such a
-// reply. (The Request object itself is not const; httplib only lends it out
-// as const.)
-void CloseAfterReply(const httplib::Request& request) {
-    auto& headers = const_cast<httplib::Request&>(request).headers;
-    headers.erase("Connection");
-    headers.emplace("Connection", "close");
+std::chrono::milliseconds Milliseconds(double seconds) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+}
+
+HttpFront::Settings FrontSettings(const ServerConfig& config) {
+    HttpFront::Settings settings;
+    settings.address = config.listenAddress;
+    settings.port = config.port;
+    settings.ioThreads = config.ResolvedIoThreads();
+    settings.workerThreads = static_cast<std::size_t>(config.threads);
+    settings.limits.maxBody = config.maxBodyBytes;
+    settings.headTimeout = Milliseconds(config.headTimeout);
+    settings.bodyTimeout = Milliseconds(config.bodyTimeout);
+    settings.idleTimeout = Milliseconds(config.idleTimeout);
+    settings.writeTimeout = Milliseconds(config.bodyTimeout);
+    settings.maxConnections = config.maxConnections;
+    settings.maxConnectionsPerClient = config.maxConnectionsPerClient;
+    return settings;
 }
 
 // Paths are the client's text; keep log lines one line and short.
@@ -51,28 +53,6 @@ std::string SafeForLog(std::string_view text) {
         out.push_back(byte < 0x20 || byte == 0x7F ? '?' : c);
     }
     return out;
-}
-
-// Reasons for the refusals httplib makes by itself.
-std::string Reason(int status) {
-    switch (status) {
-        case 400:
-            return "bad request";
-        case 404:
-            return "unknown path";
-        case 413:
-            return "request body too large";
-        case 414:
-            return "request target too long";
-        case 416:
-            return "bad range";
-        case 431:
-            return "request headers too large";
-        case 500:
-            return "internal error";
-        default:
-            return "request refused";
-    }
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -88,59 +68,28 @@ GameServer::GameServer(const ServerConfig& config, std::unique_ptr<Storage> stor
       storage_(std::move(storage)),
       limiter_(config.rateLimit, config.ResolvedBurst()),
       service_(std::make_unique<GameService>(ServiceSettings(config), *storage_, metrics_)),
-      http_(config.maxBodyBytes + kHeadAllowance) {
-    const auto threads = static_cast<std::size_t>(config_.threads);
-    http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    http_.set_tcp_nodelay(true);
-    http_.set_keep_alive_max_count(1000);
-    http_.SetTimeouts(std::chrono::seconds(5), std::chrono::seconds(5), std::chrono::seconds(5));
-    // Admit refuses oversized bodies first; this is httplib's own backstop.
-    http_.set_payload_max_length(config_.maxBodyBytes);
-    // Replaces httplib's defaults, which also set SO_REUSEPORT: with it a
-    // second server started on a port in use would silently share it.
-    http_.set_socket_options([this](socket_t socket) {
-        const int yes = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        listenSocket_ = socket;
-    });
-    Routes();
-}
+      front_(FrontSettings(config), *this) {}
 
 GameServer::~GameServer() {
     Stop();
 }
 
 int GameServer::Bind() {
-    if (config_.port == 0) {
-        port_ = http_.bind_to_any_port(config_.listenAddress);
-    } else {
-        port_ = http_.bind_to_port(config_.listenAddress, config_.port) ? config_.port : -1;
-    }
-    if (port_ <= 0) {
-        throw std::runtime_error("cannot listen on " + config_.listenAddress + ":" +
-                                 std::to_string(config_.port));
-    }
-    // httplib listens with a backlog of 5; a burst of new connections beyond
-    // that is dropped by the kernel and retried by the clients a second later.
-    // Listening again on the bound socket raises the backlog.
-    if (listenSocket_ >= 0 && ::listen(listenSocket_, SOMAXCONN) != 0) {
-        spdlog::warn("could not raise the listen backlog: {}", std::strerror(errno));
-    }
+    port_ = front_.Bind();
     return port_;
 }
 
 void GameServer::Run() {
-    http_.listen_after_bind();
+    front_.Run();
 }
 
 int GameServer::Start() {
     const int port = Bind();
     thread_ = std::thread([this] { Run(); });
     // Connections queue up in the bound socket already; waiting until the
-    // server runs only makes the first request quick. Give up on a server
-    // that never starts.
+    // server runs only makes the first request quick.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!http_.is_running()) {
+    while (!front_.IsRunning()) {
         if (std::chrono::steady_clock::now() > deadline) {
             Stop();
             throw std::runtime_error("the HTTP server did not start");
@@ -151,212 +100,184 @@ int GameServer::Start() {
 }
 
 void GameServer::Stop() {
-    http_.stop();
+    front_.Stop();
     if (thread_.joinable()) thread_.join();
 }
 
-void GameServer::EnsureBegun(const Request& request, Response& response) const {
-    if (response.has_header(kRequestIdHeader)) return;
-    const bool trusted = IsTrustedProxy(request.remote_addr);
-    RequestContext::Begin(trusted ? request.get_header_value(kRequestIdHeader) : std::string());
-    response.set_header(kRequestIdHeader, RequestContext::Id());
-    response.set_header("Cache-Control", "no-store");
+void GameServer::GiveId(HttpRequest& request) const {
+    if (!request.id.empty()) return;
+    // Only a trusted proxy's id is adopted, so one id follows a request
+    // through both logs; a client cannot choose what goes into ours.
+    const std::string given = IsTrustedProxy(request.remoteAddress) ? request.Value(kRequestIdHeader) : "";
+    request.id = RequestContext::IsSafeId(given) ? given : RequestContext::NewId();
 }
 
-void GameServer::Routes() {
-    http_.set_pre_routing_handler([this](const Request& req, Response& res) { return Admit(req, res); });
-    http_.set_expect_100_continue_handler([this](const Request& req, Response& res) {
-        // Asked before the client sends its body: refuse what Admit would.
-        EnsureBegun(req, res);
-        if (Admit(req, res) == httplib::Server::HandlerResponse::Handled) return res.status;
-        return 100;
-    });
-
-    const auto get = [this](Endpoint::Id id, auto serve) {
-        const std::string pattern =
-            std::regex_replace(std::string(Endpoint::Of(id).path), std::regex(R"(\.)"), R"(\.)");
-        http_.Get(pattern, [this, serve](const Request&, Response& res) { Answer(res, serve()); });
-    };
-    get(Endpoint::Video, [this] { return service_->Video(); });
-    get(Endpoint::Now, [this] { return service_->Now(); });
-    get(Endpoint::Uuid, [this] { return service_->NewUserId(); });
-    get(Endpoint::Healthz, [this] {
-        try {
-            storage_->Ping();
-            return ServiceReply::Text("ok\n");
-        } catch (const std::exception& e) {
-            spdlog::error("[{}] health check failed: {}", RequestContext::Id(), e.what());
-            return ServiceReply::Text("unavailable\n", 503);
-        }
-    });
-    get(Endpoint::Metrics, [this] {
-        return ServiceReply::Text(metrics_.Render(), 200, "text/plain; version=0.0.4; charset=utf-8");
-    });
-
-    for (const Endpoint::Id id : {Endpoint::Ver, Endpoint::Load, Endpoint::Save, Endpoint::Record}) {
-        const std::string pattern =
-            std::regex_replace(std::string(Endpoint::Of(id).path), std::regex(R"(\.)"), R"(\.)");
-        http_.Post(pattern,
-                   [this, id](const Request& req, Response& res, const httplib::ContentReader& reader) {
-                       ServeForm(req, res, reader, id);
-                   });
-    }
-
-    http_.set_error_handler([this](const Request& req, Response& res) {
-        EnsureBegun(req, res);
-        if (!res.body.empty()) return;  // already an envelope of ours
-        // httplib's own refusals (malformed request line, headers too long...):
-        // where the request could not be read, what follows it cannot be
-        // trusted to start a request either.
-        CloseAfterReply(req);
-        Answer(res, ServiceReply::Error(res.status, res.status, Reason(res.status)));
-    });
-    http_.set_exception_handler([this](const Request& req, Response& res, std::exception_ptr failure) {
-        EnsureBegun(req, res);
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            spdlog::error("[{}] {} {} failed: {}", RequestContext::Id(), req.method, SafeForLog(req.path),
-                          e.what());
-        } catch (...) {
-            spdlog::error("[{}] {} {} failed", RequestContext::Id(), req.method, SafeForLog(req.path));
-        }
-        Answer(res, ServiceReply::Error(500, ErrorCode::kInternal, "internal error"));
-    });
-    http_.set_logger([this](const Request& req, const Response& res) { LogAndCount(req, res); });
-}
-
-httplib::Server::HandlerResponse GameServer::Admit(const Request& req, Response& res) {
-    using Handled = httplib::Server::HandlerResponse;
-    EnsureBegun(req, res);
-    if (RequestContext::Admitted()) return Handled::Unhandled;  // let in before "100 Continue"
+std::optional<HttpResponse> GameServer::Admit(HttpRequest& req) {
+    GiveId(req);
     const Endpoint::Info& endpoint = Endpoint::Find(req.path);
     if (endpoint.id == Endpoint::Unknown) {
-        Refuse(req, res, 404, "unknown path",
-               req.has_header("Content-Length") || req.has_header("Transfer-Encoding"));
-        return Handled::Handled;
+        return Refuse(req, 404, "unknown path", req.Has("Content-Length") || req.Has("Transfer-Encoding"));
     }
     const bool operational = endpoint.id == Endpoint::Healthz || endpoint.id == Endpoint::Metrics;
     if (!operational && !limiter_.Allow(ClientAddress(req), RateLimiter::Clock::now())) {
-        res.set_header("Retry-After", "1");
-        Refuse(req, res, 429, "too many requests", true);
-        return Handled::Handled;
+        // The connection stays open: a client that retries after the pause
+        // need not connect again (a body within the limit is read and dropped).
+        HttpResponse refusal = Refuse(req, 429, "too many requests", false);
+        refusal.Set("Retry-After", "1");
+        return refusal;
     }
 
     const bool wantsPost = endpoint.method == Endpoint::Method::Post;
     const bool methodOk = wantsPost ? req.method == "POST" : (req.method == "GET" || req.method == "HEAD");
     if (!methodOk) {
-        res.set_header("Allow", wantsPost ? "POST" : "GET, HEAD");
-        Refuse(req, res, 405, "method not allowed", true);
-        return Handled::Handled;
+        HttpResponse refusal = Refuse(req, 405, "method not allowed", true);
+        refusal.Set("Allow", wantsPost ? "POST" : "GET, HEAD");
+        return refusal;
     }
 
-    const bool chunked = req.has_header("Transfer-Encoding");
+    // The parser has already refused malformed, repeated and conflicting
+    // lengths; what is left is whether this endpoint takes a body.
+    const bool chunked = req.Has("Transfer-Encoding");
     std::optional<std::int64_t> length;
-    if (req.has_header("Content-Length")) {
-        length = DecimalText::Parse(req.get_header_value("Content-Length"), 0, INT64_MAX / 2);
-        if (!length || req.get_header_value_count("Content-Length") > 1) {
-            Refuse(req, res, 400, "bad Content-Length", true);
-            return Handled::Handled;
-        }
-    }
+    if (req.Has("Content-Length")) length = DecimalText::Parse(req.Value("Content-Length"), 0, INT64_MAX / 2);
     if (!wantsPost) {
-        // httplib reads no body for a GET; refuse one rather than misread it as
-        // the next request.
-        if (chunked || length.value_or(0) > 0) {
-            Refuse(req, res, 400, "unexpected request body", true);
-            return Handled::Handled;
-        }
-        RequestContext::MarkAdmitted();
-        return Handled::Unhandled;
+        if (chunked || length.value_or(0) > 0) return Refuse(req, 400, "unexpected request body", true);
+        return std::nullopt;
     }
     if (length && static_cast<std::uint64_t>(*length) > config_.maxBodyBytes) {
-        Refuse(req, res, 413, "request body too large", true);
-        return Handled::Handled;
+        return Refuse(req, 413, "request body too large", true);
     }
-    if (!length && !chunked) {
-        // Without either, httplib would wait for the connection to close.
-        Refuse(req, res, 411, "Content-Length required", true);
-        return Handled::Handled;
-    }
-    const std::string type = req.get_header_value("Content-Type");
+    if (!length && !chunked) return Refuse(req, 411, "Content-Length required", true);
+    const std::string type = req.Value("Content-Type");
     if (!type.empty() && !StartsWithNoCase(type, "application/x-www-form-urlencoded")) {
-        Refuse(req, res, 415, "send the fields as application/x-www-form-urlencoded", true);
-        return Handled::Handled;
+        return Refuse(req, 415, "send the fields as application/x-www-form-urlencoded", true);
     }
-    RequestContext::MarkAdmitted();
-    return Handled::Unhandled;
+    return std::nullopt;
 }
 
-void GameServer::ServeForm(const Request& req, Response& res, const httplib::ContentReader& reader,
-                           Endpoint::Id endpoint) {
-    std::string body;
-    bool tooLarge = false;
-    const bool complete = reader([&](const char* data, std::size_t size) {
-        if (body.size() + size > config_.maxBodyBytes) {
-            tooLarge = true;
-            return false;  // stop reading: a chunked body that outgrew the limit
-        }
-        body.append(data, size);
-        return true;
-    });
-    if (tooLarge) {
-        Refuse(req, res, 413, "request body too large", true);
-        return;
+bool GameServer::ServesInline(const HttpRequest& request) const {
+    // Neither waits for storage nor takes long. A load is one indexed read;
+    // where that never waits (SQLite) the two hand-overs to a worker and back
+    // would cost more than the read.
+    switch (Endpoint::Find(request.path).id) {
+        case Endpoint::Ver:
+        case Endpoint::Video:
+        case Endpoint::Now:
+        case Endpoint::Metrics:
+            return true;
+        case Endpoint::Load:
+            return storage_->LoadsWithoutWaiting();
+        default:
+            return false;
     }
-    if (!complete) {
-        Refuse(req, res, 400, "incomplete request body", true);
-        return;
+}
+
+HttpResponse GameServer::Serve(HttpRequest& req) {
+    RequestContext::Adopt(req.id, req.started);
+    const Endpoint::Id endpoint = Endpoint::Find(req.path).id;
+    try {
+        return Answer(req, ServeEndpoint(req, endpoint));
+    } catch (const std::exception& e) {
+        spdlog::error("[{}] {} {} failed: {}", req.id, req.method, SafeForLog(req.path), e.what());
+    } catch (...) {
+        spdlog::error("[{}] {} {} failed", req.id, req.method, SafeForLog(req.path));
+    }
+    return Answer(req, ServiceReply::Error(500, ErrorCode::kInternal, "internal error"));
+}
+
+ServiceReply GameServer::ServeEndpoint(HttpRequest& req, Endpoint::Id endpoint) {
+    switch (endpoint) {
+        case Endpoint::Video:
+            return service_->Video();
+        case Endpoint::Now:
+            return service_->Now();
+        case Endpoint::Uuid:
+            return service_->NewUserId();
+        case Endpoint::Healthz:
+            try {
+                storage_->Ping();
+                return ServiceReply::Text("ok\n");
+            } catch (const std::exception& e) {
+                spdlog::error("[{}] health check failed: {}", req.id, e.what());
+                return ServiceReply::Text("unavailable\n", 503);
+            }
+        case Endpoint::Metrics:
+            return ServiceReply::Text(RenderMetrics(), 200, "text/plain; version=0.0.4; charset=utf-8");
+        default:
+            break;
     }
     std::string error;
-    const std::optional<FormData> form = FormData::Parse(body, error);
-    if (!form) {
-        Answer(res, ServiceReply::Error(400, ErrorCode::kBadRequest, error));
-        return;
-    }
+    const std::optional<FormData> form = FormData::Parse(req.body, error);
+    if (!form) return ServiceReply::Error(400, ErrorCode::kBadRequest, error);
     switch (endpoint) {
         case Endpoint::Ver:
-            Answer(res, service_->Version(*form));
-            break;
+            return service_->Version(*form);
         case Endpoint::Load:
-            Answer(res, service_->Load(*form));
-            break;
+            return service_->Load(*form);
         case Endpoint::Save:
-            Answer(res, service_->Save(*form));
-            break;
+            return service_->Save(*form);
         case Endpoint::Record:
-            Answer(res, service_->Record(*form));
-            break;
+            return service_->Record(*form);
         default:
-            Answer(res, ServiceReply::Error(404, ErrorCode::kNotFound, "unknown path"));
-            break;
+            return ServiceReply::Error(404, ErrorCode::kNotFound, "unknown path");
     }
 }
 
-void GameServer::Answer(Response& res, const ServiceReply& reply) {
-    res.status = reply.status();
-    res.set_content(reply.body(), reply.contentType().c_str());
-    RequestContext::SetResult(reply.err());
+HttpResponse GameServer::Malformed(HttpRequest& req, int status, const std::string& reason) {
+    GiveId(req);
+    return Refuse(req, status, reason, true);
 }
 
-void GameServer::Refuse(const Request& req, Response& res, int status, std::string message,
-                        bool closeConnection) {
-    if (closeConnection) CloseAfterReply(req);
-    Answer(res, ServiceReply::Error(status, status, std::move(message)));
+HttpResponse GameServer::Answer(HttpRequest& req, const ServiceReply& reply) const {
+    HttpResponse response;
+    response.status = reply.status();
+    response.contentType = reply.contentType();
+    response.body = reply.body();
+    response.headers.push_back({kRequestIdHeader, req.id});
+    response.headers.push_back({"Cache-Control", "no-store"});
+    req.result = reply.err();
+    return response;
 }
 
-void GameServer::LogAndCount(const Request& req, const Response& res) {
-    EnsureBegun(req, const_cast<Response&>(res));
+HttpResponse GameServer::Refuse(HttpRequest& req, int status, std::string message,
+                                bool closeConnection) const {
+    HttpResponse response = Answer(req, ServiceReply::Error(status, status, std::move(message)));
+    response.close = closeConnection;
+    return response;
+}
+
+void GameServer::Finished(const HttpRequest& req, const HttpResponse& res) {
     const Endpoint::Info& endpoint = Endpoint::Find(req.path);
-    const auto latency = RequestContext::Clock::now() - RequestContext::Started();
-    int result = RequestContext::Result();
+    const auto latency = HttpRequest::Clock::now() - req.started;
+    int result = req.result;
     if (result < 0) result = res.status == 200 ? ErrorCode::kOk : res.status;
     metrics_.CountRequest(endpoint.id, result, latency);
     if (spdlog::should_log(spdlog::level::info)) {
-        spdlog::info("[{}] {} {} {} {} err={} {:.2f}ms", RequestContext::Id(), ClientAddress(req), req.method,
+        spdlog::info("[{}] {} {} {} {} err={} {:.2f}ms", req.id, ClientAddress(req), SafeForLog(req.method),
                      endpoint.id == Endpoint::Unknown ? SafeForLog(req.path) : std::string(endpoint.path),
                      res.status, result, std::chrono::duration<double, std::milli>(latency).count());
     }
+}
+
+std::string GameServer::RenderMetrics() {
+    std::string out = metrics_.Render();
+    const HttpFront::Counters& c = front_.counters();
+    const auto value = [](const std::atomic<std::uint64_t>& counter) {
+        return counter.load(std::memory_order_relaxed);
+    };
+    out += "# HELP runner_connections_open Client connections open now.\n";
+    out += "# TYPE runner_connections_open gauge\n";
+    out += fmt::format("runner_connections_open {}\n", value(c.open));
+    out += "# HELP runner_connections_closed_total Connections the server closed, by reason.\n";
+    out += "# TYPE runner_connections_closed_total counter\n";
+    const std::pair<const char*, const std::atomic<std::uint64_t>*> reasons[] = {
+        {"refused", &c.refused},           {"evicted", &c.evicted},
+        {"idle_timeout", &c.idleTimeouts}, {"head_timeout", &c.headTimeouts},
+        {"body_timeout", &c.bodyTimeouts}, {"write_timeout", &c.writeTimeouts}};
+    for (const auto& [reason, counter] : reasons) {
+        out += fmt::format("runner_connections_closed_total{{reason=\"{}\"}} {}\n", reason, value(*counter));
+    }
+    return out;
 }
 
 bool GameServer::IsTrustedProxy(const std::string& address) const {
@@ -364,15 +285,15 @@ bool GameServer::IsTrustedProxy(const std::string& address) const {
            config_.trustedProxies.end();
 }
 
-std::string GameServer::ClientAddress(const Request& req) const {
-    if (!IsTrustedProxy(req.remote_addr)) return req.remote_addr;
+std::string GameServer::ClientAddress(const HttpRequest& req) const {
+    if (!IsTrustedProxy(req.remoteAddress)) return req.remoteAddress;
     // Each proxy appends the address it got the request from; the rightmost
     // entry that is not one of our proxies is the client. Entries left of it
     // were written by the client and prove nothing.
     std::vector<std::string> hops;
-    const std::size_t headers = req.get_header_value_count("X-Forwarded-For");
-    for (std::size_t i = 0; i < headers; ++i) {
-        const std::string value = req.get_header_value("X-Forwarded-For", i);
+    for (const HttpHeader& header : req.headers) {
+        if (!HttpRequest::EqualNoCase(header.name, "X-Forwarded-For")) continue;
+        const std::string& value = header.value;
         std::size_t start = 0;
         while (start <= value.size()) {
             std::size_t comma = value.find(',', start);
@@ -387,7 +308,7 @@ std::string GameServer::ClientAddress(const Request& req) const {
     for (auto it = hops.rbegin(); it != hops.rend(); ++it) {
         if (!IsTrustedProxy(*it)) return SafeForLog(*it);
     }
-    return req.remote_addr;
+    return req.remoteAddress;
 }
 
 }  // namespace runner::server

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
-#include <httplib.h>
-
-#include "server/BoundedHttpServer.h"
+#include "server/Endpoint.h"
 #include "server/GameService.h"
+#include "server/HttpFront.h"
+#include "server/HttpHandler.h"
 #include "server/Metrics.h"
 #include "server/RateLimiter.h"
 #include "server/ServerConfig.h"
@@ -15,23 +16,23 @@
 
 namespace runner::server {
 
-// The HTTP side of the server: a cpp-httplib server (BoundedHttpServer) with
-// a thread pool and TCP_NODELAY that admits, routes and answers requests for
-// GameService, and serves /healthz and /metrics.
+// The HTTP side of the server: an HttpFront (event loops and a worker pool)
+// through which it admits, routes and answers requests for GameService, and
+// serves /healthz and /metrics.
 //
-// Admission happens when a request's headers have been read and before any
-// of its body is: unknown paths, wrong methods, rate-limited clients, bodies
+// Admission happens when a request's head has been read and before any of
+// its body is: unknown paths, wrong methods, rate-limited clients, bodies
 // announced larger than the limit, GET requests with a body and bodies of
-// another type than a form are refused there, so a refused body is never read.
-// A body without a declared length (chunked) is read up to the limit and
-// refused as soon as it passes it. No request can make the server read more
-// than the limit plus room for its headers (BoundedSocketStream). Every reply carries X-Request-Id, and every
-// request is logged with it and counted in the metrics.
-// Owns the storage; owned by main (or a test).
-class GameServer {
+// another type than a form are refused there, so a refused body is never
+// kept. A chunked body is read up to the limit and refused as soon as it
+// passes it. Every reply carries X-Request-Id, and every request is logged
+// with it and counted in the metrics. Requests that touch storage run on the
+// workers; the others on the I/O threads. Owns the storage; owned by main (or
+// a test).
+class GameServer final : private HttpHandler {
   public:
     GameServer(const ServerConfig& config, std::unique_ptr<Storage> storage);
-    ~GameServer();  // stops serving
+    ~GameServer() override;  // stops serving
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
@@ -42,37 +43,35 @@ class GameServer {
     void Run();
     // Bind and Run on a thread of its own; returns the port.
     int Start();
-    // Stops serving; Run returns. Safe from any thread, and more than once.
+    // Stops serving; Run returns once the requests in flight are answered.
+    // Safe from any thread, and more than once.
     void Stop();
 
     int port() const { return port_; }
     Metrics& metrics() { return metrics_; }
 
   private:
-    using Request = httplib::Request;
-    using Response = httplib::Response;
+    std::optional<HttpResponse> Admit(HttpRequest& request) override;
+    bool ServesInline(const HttpRequest& request) const override;
+    HttpResponse Serve(HttpRequest& request) override;
+    HttpResponse Malformed(HttpRequest& request, int status, const std::string& reason) override;
+    void Finished(const HttpRequest& request, const HttpResponse& response) override;
 
-    void Routes();
-    httplib::Server::HandlerResponse Admit(const Request& request, Response& response);
-    void ServeForm(const Request& request, Response& response, const httplib::ContentReader& reader,
-                   Endpoint::Id endpoint);
-    void Answer(Response& response, const ServiceReply& reply);
-    void Refuse(const Request& request, Response& response, int status, std::string message,
-                bool closeConnection);
-    void LogAndCount(const Request& request, const Response& response);
-    std::string ClientAddress(const Request& request) const;
+    ServiceReply ServeEndpoint(HttpRequest& request, Endpoint::Id endpoint);
+    HttpResponse Answer(HttpRequest& request, const ServiceReply& reply) const;
+    HttpResponse Refuse(HttpRequest& request, int status, std::string message, bool closeConnection) const;
+    void GiveId(HttpRequest& request) const;
+    std::string ClientAddress(const HttpRequest& request) const;
     bool IsTrustedProxy(const std::string& address) const;
-    // Starts the request's context unless Admit (or an earlier hook) has.
-    void EnsureBegun(const Request& request, Response& response) const;
+    std::string RenderMetrics();
 
     ServerConfig config_;
     std::unique_ptr<Storage> storage_;
     Metrics metrics_;
     RateLimiter limiter_;
     std::unique_ptr<GameService> service_;
-    BoundedHttpServer http_;
+    HttpFront front_;
     int port_ = -1;
-    socket_t listenSocket_ = -1;  // set while binding
     std::thread thread_;
 };
 

@@ -46,8 +46,20 @@ GameService::GameService(Settings settings, Storage& storage, Metrics& metrics, 
 ServiceReply GameService::Version(const FormData& form) const {
     const auto ver = form.Get("ver");
     if (!ver) return Missing("ver");
-    const auto version = VersionText::Parse(*ver);
-    if (!version) return BadRequest("ver is not a dotted version number");
+    // The version text is the build's own: a release names it "1.3.0", a test
+    // build "1.3.0-rc1" or "v1.3". With no minimum every build plays; with one,
+    // the leading dotted numbers decide, and a text without any plays too (the
+    // game would show a refusal as a download panel, which a build that cannot
+    // be compared does not deserve), with a note in the log.
+    if (settings_.minVersion.IsZero()) return ServiceReply::Envelope(ErrorCode::kOk, "");
+    const auto version = VersionText::ParseLeading(*ver);
+    if (!version) {
+        std::string shown;
+        for (const char c : ver->substr(0, 40))
+            shown.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+        spdlog::info("[{}] version text \"{}\" starts with no number; let in", RequestContext::Id(), shown);
+        return ServiceReply::Envelope(ErrorCode::kOk, "");
+    }
     if (version->Compare(settings_.minVersion) < 0) {
         return ServiceReply::Envelope(ErrorCode::kVersionTooOld, settings_.downloadUrl);
     }

@@ -14,7 +14,6 @@ struct Current {
     std::string id;
     RequestContext::Clock::time_point started;
     int result = -1;
-    bool admitted = false;
 };
 
 thread_local Current current;
@@ -25,15 +24,12 @@ void RequestContext::Begin(std::string_view givenId) {
     current.id = IsSafeId(givenId) ? std::string(givenId) : NewId();
     current.started = Clock::now();
     current.result = -1;
-    current.admitted = false;
 }
 
-void RequestContext::MarkAdmitted() {
-    current.admitted = true;
-}
-
-bool RequestContext::Admitted() {
-    return current.admitted;
+void RequestContext::Adopt(const std::string& id, Clock::time_point started) {
+    current.id = id;
+    current.started = started;
+    current.result = -1;
 }
 
 void RequestContext::SetResult(int result) {

@@ -1,7 +1,9 @@
 #include "server/ServerConfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "server/DatabaseUrl.h"
 #include "server/VersionText.h"
@@ -23,9 +25,22 @@ std::string ServerConfig::Validate() const {
     if (rateLimit < 0 || rateBurst < 0) return "rate limits cannot be negative";
     if (threads < 2) return "threads must be at least 2";
     if (dbPoolSize < 1) return "db-pool must be at least 1";
+    if (ioThreads < 0 || ioThreads > 64) return "io-threads must be between 0 and 64";
+    for (const double timeout : {headTimeout, bodyTimeout, idleTimeout}) {
+        if (!(timeout >= 0.1 && timeout <= 3600)) return "timeouts must be between 0.1 and 3600 seconds";
+    }
+    if (maxConnections < 1 || maxConnectionsPerClient < 1) return "connection caps must be at least 1";
     std::string error;
     if (!DatabaseUrl::Parse(ResolvedDatabase(), error)) return error;
     return {};
+}
+
+std::size_t ServerConfig::ResolvedIoThreads() const {
+    if (ioThreads > 0) return static_cast<std::size_t>(ioThreads);
+    // One loop per core: a loop serves thousands of connections, and on a
+    // machine shared with other work each one is a share of the processor.
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(cores, 1, 16);
 }
 
 std::string ServerConfig::ResolvedDataDir() const {

@@ -29,7 +29,13 @@ struct ServerConfig {
     double rateLimit = 0;  // requests per second per client address; 0 is off
     double rateBurst = 0;  // 0: twice the rate
     std::vector<std::string> trustedProxies;
-    int threads = 128;
+    int threads = 128;        // workers for the requests that touch storage
+    int ioThreads = 0;        // event loops; 0: from the number of cores
+    double headTimeout = 10;  // seconds for a whole request head
+    double bodyTimeout = 30;  // seconds for a whole request body (and for a reply to be taken)
+    double idleTimeout = 5;   // seconds a keep-alive connection may wait for its next request
+    std::size_t maxConnections = 10000;
+    std::size_t maxConnectionsPerClient = 512;
     int dbPoolSize = 16;
     std::string logLevel = "info";
     std::string logFile;
@@ -42,6 +48,7 @@ struct ServerConfig {
     // The database URL: database, else "sqlite:" + the data folder's
     // runner-server.db.
     std::string ResolvedDatabase() const;
+    std::size_t ResolvedIoThreads() const;
     double ResolvedBurst() const { return rateBurst > 0 ? rateBurst : 2 * rateLimit; }
 };
 

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "server/OpponentPicker.h"
 #include "server/Schema.h"
 #include "server/SqliteStatement.h"
@@ -170,6 +173,28 @@ void SqliteStorage::WriterLoop() {
         }
         CommitGroup(group);
         group.clear();
+        TruncateWalIfLarge();
+    }
+}
+
+std::uintmax_t SqliteStorage::WalBytes() const {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path_ + "-wal", error);
+    return error ? 0 : size;
+}
+
+void SqliteStorage::TruncateWalIfLarge() {
+    if (WalBytes() <= kWalLimit) return;
+    try {
+        // TRUNCATE waits (up to the busy timeout) for readers still on older
+        // frames, copies every frame back and empties the log. The writer holds
+        // no transaction here, so the queued writes simply wait for it.
+        SqliteStatement checkpoint(*writer_, "PRAGMA wal_checkpoint(TRUNCATE)");
+        if (checkpoint.Step() && checkpoint.Int(0) != 0) {
+            spdlog::warn("SQLite log of {} bytes could not be truncated yet (readers busy)", WalBytes());
+        }
+    } catch (const std::exception& e) {
+        spdlog::warn("SQLite truncating checkpoint failed: {}", e.what());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -25,12 +26,22 @@ namespace runner::server {
 // durable saves fast. Each write runs inside its own savepoint, so one that
 // fails is rolled back alone. synchronous=FULL makes every commit durable
 // before the writer wakes the waiting callers. A third thread checkpoints
-// the log into the database file, off the writer's path. Owned by the server.
+// the log into the database file, off the writer's path. Under a steady
+// stream of commits those passive checkpoints never find the log unused and
+// it would grow without end, so when it passes kWalLimit the writer itself,
+// between two groups, checkpoints it completely and truncates it; commits
+// wait for that (tens of milliseconds), nothing else changes. Owned by the
+// server.
 class SqliteStorage final : public Storage {
   public:
     static constexpr std::size_t kMaxBatch = 512;
     // How often the log is copied back into the database file.
     static constexpr std::chrono::milliseconds kCheckpointInterval{250};
+    // The write-ahead log's size that makes the writer truncate it.
+    static constexpr std::uintmax_t kWalLimit = 16 * 1024 * 1024;
+
+    // The write-ahead log's size now (0 when there is none).
+    std::uintmax_t WalBytes() const;
 
     SqliteStorage(const std::string& path, int busyTimeoutMs);
     ~SqliteStorage() override;  // finishes the queued writes, then stops the writer
@@ -43,6 +54,7 @@ class SqliteStorage final : public Storage {
     std::vector<RaceRecordRow> FindOpponents(std::int32_t race, const std::string& uid,
                                              std::size_t limit) override;
     void Ping() override;
+    bool LoadsWithoutWaiting() const override { return true; }
 
   private:
     using Write = std::function<void(SqliteConnection&)>;
@@ -58,6 +70,7 @@ class SqliteStorage final : public Storage {
     void WriterLoop();
     void CommitGroup(std::vector<QueuedWrite>& group);
     void CheckpointLoop();
+    void TruncateWalIfLarge();
 
     template <typename Function>
     auto WithReader(Function&& function);

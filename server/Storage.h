@@ -85,6 +85,12 @@ class Storage {
 
     // Throws StorageError unless the database answers.
     virtual void Ping() = 0;
+
+    // True when LoadPlayer only reads local memory or disk and never waits
+    // for a lock or a peer (SQLite in WAL mode: readers never wait for the
+    // writer), so that an event loop may call it itself instead of handing it
+    // to a worker and back.
+    virtual bool LoadsWithoutWaiting() const { return false; }
 };
 
 }  // namespace runner::server

@@ -16,6 +16,10 @@ class VersionText {
 
     // Nothing unless `text` is 1 to 8 groups of 1 to 9 digits joined by '.'.
     static std::optional<VersionText> Parse(std::string_view text);
+    // The dotted numbers a version text starts with ("1.3.0-rc1" is 1.3.0,
+    // "2.1 beta" is 2.1); nothing when it starts with none ("v1.3", "", "dev").
+    // Groups past kMaxParts are left out, and a group's digits past nine.
+    static std::optional<VersionText> ParseLeading(std::string_view text);
 
     // Negative, zero or positive as this version is older than, equal to or
     // newer than `other`.

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <spdlog/async.h>
 #include <spdlog/sinks/basic_file_sink.h>
@@ -42,6 +43,15 @@ void SetUpLogging(const ServerConfig& config) {
     spdlog::flush_every(std::chrono::seconds(1));
 }
 
+// Every open connection is a descriptor: take all the process may have.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +74,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    RaiseDescriptorLimit();
     try {
         SetUpLogging(config);
     } catch (const std::exception& e) {
@@ -83,8 +94,8 @@ int main(int argc, char** argv) {
         server = std::make_unique<GameServer>(config, Storage::Open(options));
         const int port = server->Bind();
         std::cout << "runner-server listening on http://" << config.listenAddress << ":" << port << std::endl;
-        spdlog::info("listening on {}:{} with {} threads, database {}", config.listenAddress, port,
-                     config.threads, url->Redacted());
+        spdlog::info("listening on {}:{} with {} event loops and {} workers, database {}",
+                     config.listenAddress, port, config.ResolvedIoThreads(), config.threads, url->Redacted());
     } catch (const std::exception& e) {
         spdlog::critical("cannot start: {}", e.what());
         spdlog::shutdown();

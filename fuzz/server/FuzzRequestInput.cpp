@@ -1,10 +1,13 @@
-// libFuzzer target for what a request body goes through before anything is
-// stored: the form decoder, and the checks of every field an endpoint reads
-// (ids, versions, decimal fields, player records, race records).
+// libFuzzer target for what a request goes through before anything is
+// stored: the HTTP request parser, the form decoder, and the checks of every
+// field an endpoint reads (ids, versions, decimal fields, player records,
+// race records).
 //
-// Besides crashes and sanitizer findings it checks two properties: a decoded
-// form re-encodes to a body that decodes to the same fields, and a record
-// the checks accept really is a JSON object with an unsigned 32-bit checkID.
+// Besides crashes and sanitizer findings it checks three properties: the
+// parser reads the same requests whether the bytes come at once or in small
+// pieces, a decoded form re-encodes to a body that decodes to the same
+// fields, and a record the checks accept really is a JSON object with an
+// unsigned 32-bit checkID.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +18,7 @@
 
 #include "server/DecimalText.h"
 #include "server/FormData.h"
+#include "server/HttpRequestParser.h"
 #include "server/JsonText.h"
 #include "server/PlayerRecordParser.h"
 #include "server/RaceRecordParser.h"
@@ -64,11 +68,51 @@ void CheckFields(const FormData& form) {
     }
 }
 
+// What the parser made of a connection's bytes: each request as method, path
+// and body, then how it ended (a failure's status, or 0 when it wanted more).
+std::string ParseConnection(std::string_view input, std::size_t piece) {
+    HttpRequestParser::Limits limits;
+    limits.maxHead = 2048;
+    limits.maxLine = 512;
+    limits.maxBody = 4096;
+    HttpRequestParser parser(limits);
+    std::string buffer;
+    std::string out;
+    for (std::size_t at = 0; at < input.size(); at += piece) {
+        buffer.append(input.substr(at, piece));
+        while (true) {
+            std::size_t consumed = 0;
+            const auto status = parser.Parse(buffer, consumed);
+            Require(consumed <= buffer.size());
+            buffer.erase(0, consumed);
+            if (status == HttpRequestParser::Status::NeedMore) break;
+            if (status == HttpRequestParser::Status::Failed)
+                return out + "failed " + std::to_string(parser.errorStatus());
+            if (status == HttpRequestParser::Status::BodyReady) {
+                const HttpRequest& request = parser.request();
+                Require(request.body.size() <= limits.maxBody);
+                out += request.method + " " + request.path + " " + std::to_string(request.body.size()) + ":" +
+                       request.body + "\n";
+                parser.Reset();
+            }
+        }
+        // Unparsed bytes stay bounded by the head limit (plus a chunk line or trailers).
+        Require(buffer.size() <= limits.maxHead + piece + 4096);
+    }
+    return out + "open";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(bytes), size);
     std::string error;
+
+    // The raw input as the bytes of a connection, at once and in pieces.
+    if (size > 0) {
+        const std::size_t piece = 1 + bytes[0] % 7;
+        Require(ParseConnection(input, input.size()) == ParseConnection(input, piece));
+    }
 
     // The raw input as a body, as a record and as a version.
     if (const auto form = FormData::Parse(input, error)) {
@@ -82,5 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)PlayerRecordParser::Parse(input, error);
     (void)RaceRecordParser::Check(input, error);
     (void)VersionText::Parse(input);
+    (void)VersionText::ParseLeading(input);
     return 0;
 }

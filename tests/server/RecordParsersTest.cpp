@@ -114,5 +114,24 @@ TEST(VersionText, ComparesPartByPartAsNumbers) {
     }
 }
 
+TEST(VersionText, LeadingNumbersOfAnyVersionText) {
+    struct Case {
+        const char* text;
+        const char* leading;  // nullptr: none
+    };
+    for (const Case& c :
+         {Case{"1.3.0-rc1", "1.3.0"}, Case{"2.1 beta", "2.1"}, Case{"1.", "1"}, Case{"1..2", "1"},
+          Case{"1.2.3.4.5.6.7.8.9", "1.2.3.4.5.6.7.8"}, Case{"1234567890123", "123456789"},
+          Case{"v1.3", nullptr}, Case{"", nullptr}, Case{".5", nullptr}, Case{"dev", nullptr}}) {
+        const auto leading = VersionText::ParseLeading(c.text);
+        if (c.leading == nullptr) {
+            EXPECT_FALSE(leading) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(leading) << c.text;
+        EXPECT_EQ(leading->Compare(*VersionText::Parse(c.leading)), 0) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace runner::server

@@ -25,19 +25,31 @@ TEST_P(Endpoints, VersionCheckSendsOlderClientsToTheDownload) {
         int err;
         const char* data;
     };
-    for (const Case& c : {Case{"1.2.0", 0, ""}, Case{"1.2", 0, ""}, Case{"1.10", 0, ""}, Case{"2.0.1", 0, ""},
-                          Case{"1.1.9", 1, kDownload}, Case{"0.9", 1, kDownload}}) {
+    // Test builds name themselves as they like: their leading numbers count,
+    // and a text with none plays.
+    for (const Case& c :
+         {Case{"1.2.0", 0, ""}, Case{"1.2", 0, ""}, Case{"1.10", 0, ""}, Case{"2.0.1", 0, ""},
+          Case{"1.1.9", 1, kDownload}, Case{"0.9", 1, kDownload}, Case{"1.3.0-rc1", 0, ""},
+          Case{"1.1.9-rc1", 1, kDownload}, Case{"v1.3", 0, ""}, Case{"", 0, ""}, Case{"one.two", 0, ""}}) {
         const auto reply = Post(port_, "/runner/ver.php", {{"ver", c.ver}, {"channel", "ios"}});
         EXPECT_EQ(reply.status, 200) << c.ver;
         EXPECT_EQ(reply.err, c.err) << c.ver;
         EXPECT_EQ(reply.data, c.data) << c.ver;
     }
-    for (const httplib::Params& bad :
-         {httplib::Params{{"channel", "ios"}}, httplib::Params{{"ver", "one.two"}}}) {
-        const auto reply = Post(port_, "/runner/ver.php", bad);
-        EXPECT_EQ(reply.status, 400);
-        EXPECT_EQ(reply.err, 400);
-        EXPECT_TRUE(reply.data.is_string() && !reply.data.get<std::string>().empty());
+    const auto missing = Post(port_, "/runner/ver.php", {{"channel", "ios"}});
+    EXPECT_EQ(missing.status, 400);
+    EXPECT_EQ(missing.err, 400);
+    EXPECT_TRUE(missing.data.is_string() && !missing.data.get<std::string>().empty());
+
+    // With no minimum, whatever a build calls itself plays.
+    ServerConfig open = BaseConfig();
+    open.minVersion = "0";
+    const auto server = Start(open);
+    for (const char* ver : {"v1.3", "", "0.0.1", "1.3.0-rc1", "nightly 2026-12-24"}) {
+        const auto reply = Post(server->port(), "/runner/ver.php", {{"ver", ver}, {"channel", "ios"}});
+        EXPECT_EQ(reply.status, 200) << ver;
+        EXPECT_EQ(reply.err, 0) << ver;
+        EXPECT_EQ(reply.data, "") << ver;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -77,5 +78,88 @@ inline RawReply SendRaw(int port, const std::string& bytes,
     ::close(fd);
     return reply;
 }
+
+// One connection held open by a test, from a chosen loopback source address
+// (any 127.x.y.z is local on Linux), for requests sent byte by byte, pipelined
+// or not at all.
+class RawConnection {
+  public:
+    explicit RawConnection(int port, const char* source = nullptr) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (source != nullptr) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, source, &local.sin_addr);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    bool Send(const std::string& bytes) {
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // The next whole response, or what came before `quiet` passed or the
+    // server closed (then closed() is true).
+    std::string ReadReply(std::chrono::milliseconds quiet = std::chrono::milliseconds(2000)) {
+        while (!ResponseComplete(pending_)) {
+            if (!ReadSome(quiet)) break;
+        }
+        const auto end = pending_.find("\r\n\r\n");
+        std::size_t size = pending_.size();
+        if (end != std::string::npos) {
+            size = end + 4;
+            const auto at = pending_.find("Content-Length: ");
+            if (at != std::string::npos && at < end) {
+                size += std::stoul(pending_.substr(at + 16, pending_.find("\r\n", at) - at - 16));
+            }
+        }
+        size = std::min(size, pending_.size());
+        std::string reply = pending_.substr(0, size);
+        pending_.erase(0, size);
+        return reply;
+    }
+    // Waits up to `limit` for the server to close; how long that took, or -1.
+    std::chrono::milliseconds WaitClosed(std::chrono::milliseconds limit) {
+        const auto started = std::chrono::steady_clock::now();
+        // Looks at least once, so a limit of 0 asks without waiting.
+        while (!closed_) {
+            const auto left = limit - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - started);
+            if (!ReadSome(std::max(left, std::chrono::milliseconds(0))) || left.count() <= 0) break;
+        }
+        if (!closed_) return std::chrono::milliseconds(-1);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     started);
+    }
+    bool closed() const { return closed_; }
+
+  private:
+    bool ReadSome(std::chrono::milliseconds timeout) {
+        if (closed_) return false;
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(std::max<long>(0, timeout.count()))) <= 0) return false;
+        char buffer[4096];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            closed_ = true;
+            return false;
+        }
+        pending_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int fd_ = -1;
+    bool connected_ = false;
+    bool closed_ = false;
+    std::string pending_;
+};
 
 }  // namespace runner::server::test
