@@ -8,6 +8,7 @@
 #include "core/ImageController.h"
 #include "core/LanguageController.h"
 #include "data/UserController.h"
+#include "growth/EquipSkillInfo.h"
 #include "online/CloudSave.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
@@ -17,11 +18,13 @@
 #include "platform/core/Time.h"
 #include "platform/data/Instantiate.h"
 #include "platform/data/PlayerPrefs.h"
+#include "platform/data/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
+#include "run/items/RunHudPanel.h"
 #include "run/runner/PlayerController.h"
 #include "ui/GuiController.h"
 #include "ui/GuiFrameWrapper.h"
@@ -384,6 +387,7 @@ void GameManager::ShowSaveFailWrapper(bool isFail) {
 }
 void GameManager::StartCountDown(float total, ItemClipID id) {
     guiCtrl->StartCountDown(total, id);
+    if (runHud) runHud->InitCountDown(total, id);
 }
 
 // --- the run ----------------------------------------------------------------
@@ -431,6 +435,19 @@ void GameManager::ActiveShakeCamera() {
 }
 void GameManager::AdjustCamera() {
     cameraCtrl->AdjustCamera();
+}
+
+// --- power-ups --------------------------------------------------------------
+
+float GameManager::GetSkillDuration(ItemClipID id) {
+    if (!skillRowsRead_) {
+        skillRowsRead_ = true;
+        auto table = Resources::Instance().LoadTextAsset("Data/EquipSkillInfo");
+        if (!table || !EquipSkillInfo::ParseTable(table->text, skillRows_)) Log::Info("Load File Error!");
+    }
+    // Every worn item is at combined level 0 and no pet adds to it yet.
+    if (skillRows_.empty()) return 0.0f;
+    return skillRows_.front().Duration(id);
 }
 
 void GameManager::RaisePlayerDead() {

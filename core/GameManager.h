@@ -11,6 +11,7 @@
 
 #include "core/Enums.h"
 #include "core/ITrack.h"
+#include "growth/EquipSkillInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -30,6 +31,7 @@ class CommonTipFrameWrapper;
 class ImageController;
 class LanguageController;
 class PlayerController;
+class RunHudPanel;
 class UserController;
 
 namespace engine {
@@ -171,7 +173,8 @@ class GameManager : public engine::Component {
     void ShowCommonTip(const std::string& message, bool isSingle, std::function<void()> actionConfirm,
                        std::function<void()> actionCancel);
     void ShowSaveFailWrapper(bool isFail);
-    // The run frame's power-up countdown bar.
+    // The run frame's power-up countdown bar (and the run HUD's, while there is
+    // one); a total of 0 ends the kind's running bar.
     void StartCountDown(float total, ItemClipID id);
 
     // True from a GoTo... until its completion step has run; another GoTo
@@ -214,6 +217,14 @@ class GameManager : public engine::Component {
     void ActiveShakeCamera();
     void AdjustCamera();
 
+    // --- power-ups ---
+    // Seconds a power-up kind (ClipDoubleGold … ClipFly) lasts: the worn
+    // equipment's row of "Data/EquipSkillInfo" (every item at level 0 for now).
+    float GetSkillDuration(ItemClipID id);
+    // The run scene's HUD while it exists (it sets and clears this itself); it
+    // shows the countdown bars too until the run frame has its own.
+    RunHudPanel* runHud = nullptr;
+
     // Plays a sound effect at the main camera (one frame later), when effects are on.
     void PlaySound(AudioID id);
 
@@ -236,5 +247,8 @@ class GameManager : public engine::Component {
     engine::Routine WaitForScene(std::shared_ptr<engine::AsyncOperation> op);
     engine::Routine DelayedSound(AudioID id);
     bool isInstance_ = false;
+    // The skill table's rows, read on first use.
+    std::vector<EquipSkillInfo> skillRows_;
+    bool skillRowsRead_ = false;
     bool sceneChanging_ = false;
 };

@@ -12,6 +12,25 @@
 #include "platform/data/ComponentRegistry.h"
 #include "run/camera/ThemeSky.h"
 #include "run/items/Item.h"
+#include "run/items/ItemColumnGold.h"
+#include "run/items/ItemColumnScore.h"
+#include "run/items/ItemDoubleGold.h"
+#include "run/items/ItemDoubleScore.h"
+#include "run/items/ItemFly.h"
+#include "run/items/ItemGold.h"
+#include "run/items/ItemInvincible.h"
+#include "run/items/ItemJump.h"
+#include "run/items/ItemMagnet.h"
+#include "run/items/ItemPatternEntry.h"
+#include "run/items/ItemScore.h"
+#include "run/items/ItemSprint.h"
+#include "run/items/ItemThemeEntry.h"
+#include "run/items/Magnet.h"
+#include "run/items/Obstacle.h"
+#include "run/items/ObstacleMove.h"
+#include "run/items/ObstacleTouch.h"
+#include "run/items/RunHudPanel.h"
+#include "run/items/SkillCount.h"
 #include "run/runner/DizzyEffect.h"
 #include "run/runner/GoldRotation.h"
 #include "run/runner/InvincibleEffect.h"
@@ -21,6 +40,7 @@
 #include "run/track/ColliderSpawnCheck.h"
 #include "run/track/ItemSlot.h"
 #include "run/track/PatternController.h"
+#include "run/track/TestPattern.h"
 #include "ui/RegisterUiComponents.h"
 
 // The names are the ones template and scene files write; keep them stable.
@@ -44,6 +64,26 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ItemSlot>("ItemSlot");
     registry.Register<Item>("Item");
     registry.Register<ThemeSky>("ThemeSky");
+    registry.Register<ItemGold>("ItemGold");
+    registry.Register<ItemScore>("ItemScore");
+    registry.Register<ItemColumnGold>("ItemColumnGold");
+    registry.Register<ItemColumnScore>("ItemColumnScore");
+    registry.Register<ItemDoubleGold>("ItemDoubleGold");
+    registry.Register<ItemDoubleScore>("ItemDoubleScore");
+    registry.Register<ItemInvincible>("ItemInvincible");
+    registry.Register<ItemMagnet>("ItemMagnet");
+    registry.Register<ItemFly>("ItemFly");
+    registry.Register<ItemJump>("ItemJump");
+    registry.Register<ItemThemeEntry>("ItemThemeEntry");
+    registry.Register<ItemSprint>("ItemSprint");
+    registry.Register<ItemPatternEntry>("ItemPatternEntry");
+    registry.Register<Obstacle>("Obstacle");
+    registry.Register<ObstacleTouch>("ObstacleTouch");
+    registry.Register<ObstacleMove>("ObstacleMove");
+    registry.Register<Magnet>("Magnet");
+    registry.Register<SkillCount>("SkillCount");
+    registry.Register<RunHudPanel>("RunHudPanel");
+    registry.Register<TestPattern>("TestPattern");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
 }

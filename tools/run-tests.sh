@@ -12,6 +12,7 @@
 #   build          the sanitizer build of the game, server, tests and benchmarks
 #   asset check    every template, scene, table and sprite loads
 #   headless run   the game boots into a run and a scripted player plays 900 frames
+#   autopilot run  the autopilot plays 1800 frames; its JSON summary is the last line
 #   test suites    every test but the load tests (the server's against SQLite and a
 #                  throw-away PostgreSQL)
 #   fuzz           the libFuzzer targets over their corpus, a fixed time each
@@ -57,6 +58,9 @@ asset_check() { "$runner" --check-assets; }
 headless_run() {
   "$runner" --headless --start-run --frames 900 --seed 1 --data-dir "$data" | tail -n 1
 }
+autopilot_run() {
+  "$runner" --headless --start-run --autopilot --frames 1800 --seed 1 --data-dir "$data" | tail -n 1
+}
 test_suites() { tools/with-postgres.sh ctest --preset "$preset" -j "$(nproc)" -LE '^load'; }
 fuzz() { tools/replay-fuzz.sh 15; }
 load_tests() { tools/with-postgres.sh ctest --preset "$preset" -j 1 -L '^load' --no-tests=ignore; }
@@ -70,11 +74,13 @@ want() {
 }
 
 tools/install-deps.sh
-if want build || want "asset check" || want "headless run" || want "test suites" || want "load tests"; then
+if want build || want "asset check" || want "headless run" || want "autopilot run" || want "test suites" ||
+  want "load tests"; then
   stage "build" build_all
 fi
 want "asset check" && stage "asset check" asset_check
 want "headless run" && stage "headless run" headless_run
+want "autopilot run" && stage "autopilot run" autopilot_run
 want "test suites" && stage "test suites" test_suites
 want "fuzz" && stage "fuzz" fuzz
 want "load tests" && stage "load tests" load_tests

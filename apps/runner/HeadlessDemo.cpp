@@ -30,7 +30,9 @@ constexpr int kSwipeEvery = 45;  // frames between two swipes: 1.5 s at 30 frame
 }  // namespace
 
 HeadlessDemo::HeadlessDemo(Engine& engine, uint64_t seed, std::ostream& out)
-    : engine_(engine), rng_(seed, 0x5eed), out_(out) {
+    : engine_(engine), rng_(seed, 0x5eed), watcher_(engine), out_(out) {
+    watcher_.steering = false;
+    watcher_.quitOnDeath = true;
     engine_.AddSystem(this);
 }
 
@@ -139,8 +141,9 @@ void HeadlessDemo::Finish() {
     const double seconds = engine_.GetTime().time - startTime_;
     out_ << fmt::format(
         "demo: run of {:.1f} s: z {:.2f}, {} swipes, {} lane changes, {} jumps, {} rolls, {} recyclings, "
-        "{} theme switches, theme {}\n",
+        "{} theme switches, theme {}, {} coins, score {:.0f}, {} hits, {} deaths\n",
         seconds, runner->GetNode()->Position().z, swipes_, laneChanges_, jumps_, rolls_, recyclings_,
-        themeSwitches_, ThemeName(track ? track->curPatternID : 0));
+        themeSwitches_, ThemeName(track ? track->curPatternID : 0), gm->gold, gm->score, watcher_.hits,
+        watcher_.deaths);
     out_.flush();
 }

@@ -3,13 +3,16 @@
 // swipes every 1.5 s in a direction drawn from the seed (lane changes, jumps,
 // rolls), and it writes what happened — lane changes, jumps, rolls, floor
 // recyclings, theme switches and a position line every 5 s — so that the same
-// seed prints the same lines. An engine system: it looks after every frame.
+// seed prints the same lines. Its last line gives the run's coins, score, hits
+// and deaths; a death ends the run (there is no revive headless). An engine system: it looks after every
+// frame.
 #include <cstdint>
 #include <ostream>
 
 #include "core/Enums.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Random.h"
+#include "run/autopilot/Autopilot.h"
 
 namespace engine {
 class Engine;
@@ -26,6 +29,8 @@ class HeadlessDemo : public engine::EngineSystem {
   private:
     engine::Engine& engine_;
     engine::Pcg32 rng_;
+    // Counts hits and deaths without steering; ends the run at death.
+    Autopilot watcher_;
     std::ostream& out_;
     bool started_ = false;
     int64_t startFrame_ = 0;

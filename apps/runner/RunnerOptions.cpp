@@ -71,6 +71,9 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
         ->check(CLI::IsMember({"zh", "en"}));
     app.add_flag("--start-run", o.startRun,
                  "Developer option: skip the splash and go from the login scene straight into a run");
+    app.add_flag("--autopilot", o.autopilot,
+                 "Developer option: a player that reads the track ahead plays the run; headless, it ends "
+                 "with a JSON summary line on standard output");
     app.add_option("--park", o.park,
                    "Developer option: the park to play, 0, 1 or 2 (its run theme: 0 and 2 Candy, 1 the dusk "
                    "city); the stored park is left as it is")

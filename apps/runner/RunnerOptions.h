@@ -14,7 +14,8 @@ struct RunnerOptions {
     std::string lang;  // "zh", "en" or empty (the system's)
     bool verbose = false;
     bool startRun = false;
-    int park = -1;  // -1: the stored park
+    bool autopilot = false;  // the autopilot plays instead of the scripted swiper
+    int park = -1;           // -1: the stored park
     bool checkAssets = false;
     std::string scene;             // a scene to show instead of the game (developer option)
     std::string screenshot;        // PNG written at screenshotFrame

@@ -26,6 +26,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/Resources.h"
 #include "platform/ui/FontLibrary.h"
+#include "run/autopilot/Autopilot.h"
 
 using namespace engine;
 
@@ -140,15 +141,23 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     CloudSave::Instance().ResendPending();
 
     // Headless, a scripted player may play and say what happened (unless a script
-    // plays): the swiper by default when going straight into a run, nobody otherwise.
+    // plays): the swiper by default when going straight into a run, nobody
+    // otherwise; or the autopilot plays (headless or windowed) and, headless,
+    // ends with its JSON summary.
     const bool swiper = options.demo == "swiper" || (options.demo.empty() && options.startRun);
     std::unique_ptr<HeadlessDemo> demo;
-    if (options.headless && options.scene.empty() && !script && swiper)
+    std::unique_ptr<Autopilot> pilot;
+    if (options.autopilot && options.scene.empty()) {
+        pilot = std::make_unique<Autopilot>(engine);
+        pilot->quitOnDeath = options.headless;
+    } else if (options.headless && options.scene.empty() && !script && swiper) {
         demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
+    }
     if (script) script->Attach(engine);
 
     int64_t frames = shell.Run(options.frames);
     if (demo) demo->Finish();
+    if (pilot && options.headless) std::cout << pilot->SummaryJson(frames) << std::endl;
     Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
               engine.Scenes().ActiveSceneName());
     if (shell.ScreenshotsFailed() > 0) return 1;

@@ -11,7 +11,12 @@ namespace engine {
 int64_t MainLoop::Run(const std::function<void()>& afterFrame) {
     using Clock = std::chrono::steady_clock;
     int64_t frames = 0;
-    auto last = Clock::now();
+    // The first frame starts at once and counts as one interval long, as if the
+    // frame before it had just ended: a loop run one frame at a time still
+    // advances game time by a frame each time.
+    const int startFps = Application::TargetFrameRate();
+    auto last = Clock::now() - std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(1.0 / (startFps > 0 ? startFps : 30)));
     Clock::time_point due{};  // when the next frame may start (none yet: the first starts at once)
     while (!Application::QuitRequested() && (options_.maxFrames < 0 || frames < options_.maxFrames)) {
         double dt;

@@ -7,6 +7,72 @@
 
 namespace engine {
 
+// --- coroutine frames ---------------------------------------------------------
+// Frames are kept by size class (64-byte steps up to 2 KiB) in free lists of
+// this thread and handed out again; bigger frames go to the heap. A frame
+// pool hides a use-after-free from AddressSanitizer, so sanitized builds use
+// the heap throughout.
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+struct FramePool {
+    FreeFrame* heads[kFrameClasses] = {};
+    ~FramePool() {
+        for (FreeFrame*& head : heads)
+            while (head) {
+                FreeFrame* f = head;
+                head = f->next;
+                ::operator delete(static_cast<void*>(f));
+            }
+    }
+};
+FramePool& Frames() {
+    thread_local FramePool pool;
+    return pool;
+}
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameStep - 1) / kFrameStep;  // 1 .. ; 0 only for size 0
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (!kPoolFrames || c == 0 || c >= kFrameClasses) return ::operator new(size);
+    FreeFrame*& head = Frames().heads[c];
+    if (FreeFrame* f = head) {
+        head = f->next;
+        return f;
+    }
+    return ::operator new(c* kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (!kPoolFrames || c == 0 || c >= kFrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    FreeFrame*& head = Frames().heads[c];
+    f->next = head;
+    head = f;
+}
+
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.continuation) return p.continuation;  // a nested routine hands back to its caller

@@ -48,6 +48,11 @@ class Routine {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Frames come from a free list of this thread, so that a game that starts
+        // timed steps every few frames (pickups, sounds) does not allocate once
+        // warmed up.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;

@@ -7,4 +7,5 @@
 class GoldRotation : public engine::Component {
   public:
     const char* TypeName() const override { return "GoldRotation"; }
+    void OnTriggerEnter(engine::Collider* other) override;
 };

@@ -473,10 +473,9 @@ void PlayerController::Fly(float time) {
     flyStep_ = StartCoroutine(CancelFly());
     ChangePlayerStatus(AniStatus::FlyStart, false);
 
-    // Every flight brings its own cloud; clouds go at the next reset.
-    Node* cloud = Instantiate(Resources::Instance().LoadTemplate("Pattern/Cloud"), node);
-    if (!cloud) Log::Warning("flight cloud 'Pattern/Cloud' not loaded");
-    if (cloud) clouds_.push_back(cloud);
+    // Every flight brings its own cloud: one not taken since the reset, or one
+    // that has vanished; a new one only when all are floating.
+    Node* cloud = TakeCloud();
     cloudAniamtor = cloud ? cloud->GetComponent<Animator>() : nullptr;
     isFly = true;
 }
@@ -514,24 +513,72 @@ Routine PlayerController::CancelFly() {
     }
     ChangePlayerStatus(AniStatus::FlyEnd, false);
     // Every cloud of this flight goes, also one left by a flight it restarted.
-    for (const Ref<Node>& c : clouds_)
-        if (Node* cloud = c.Get())
+    for (const Cloud& c : clouds_)
+        if (Node* cloud = c.node.Get(); cloud && c.taken)
             if (Animator* a = cloud->GetComponent<Animator>()) a->SetBool(FlyEndHash(), true);
     if (GameManager* gm = GameManager::Instance()) gm->ShowHighGold(false);
     isFly = false;
 }
 
+// The clouds are pooled (a run creates no node once it has started): a reset
+// puts them all away, and the first reset makes two, enough for a flight and a
+// second one picked up during its descent.
 void PlayerController::DestroyClouds() {
-    for (const Ref<Node>& c : clouds_)
-        if (Node* cloud = c.Get()) Engine::Current().Destroy(cloud);
-    clouds_.clear();
+    for (Cloud& c : clouds_) {
+        c.taken = false;
+        if (Node* cloud = c.node.Get()) cloud->SetActive(false);
+    }
+    clouds_.erase(std::remove_if(clouds_.begin(), clouds_.end(), [](const Cloud& c) { return !c.node; }),
+                  clouds_.end());
+    while (clouds_.size() < 2) {
+        if (!MakeCloud()) break;
+    }
     cloudAniamtor = nullptr;
+}
+
+Node* PlayerController::MakeCloud() {
+    Node* cloud = Instantiate(Resources::Instance().LoadTemplate("Pattern/Cloud"), GetNode());
+    if (!cloud) {
+        Log::Warning("flight cloud 'Pattern/Cloud' not loaded");
+        return nullptr;
+    }
+    cloud->SetActive(false);
+    clouds_.push_back(Cloud{cloud, false});
+    return cloud;
+}
+
+Node* PlayerController::TakeCloud() {
+    Cloud* pick = nullptr;
+    for (Cloud& c : clouds_)
+        if (c.node && !c.taken) {
+            pick = &c;
+            break;
+        }
+    if (!pick)
+        for (Cloud& c : clouds_)
+            if (c.node && !c.node->ActiveSelf()) {
+                pick = &c;
+                break;
+            }
+    if (!pick) {
+        if (!MakeCloud()) return nullptr;
+        pick = &clouds_.back();
+    }
+    pick->taken = true;
+    Node* cloud = pick->node.Get();
+    cloud->SetLocalPosition(glm::vec3(0.0f));
+    cloud->SetActive(true);
+    if (Animator* a = cloud->GetComponent<Animator>()) {
+        a->SetBool(FlyEndHash(), false);
+        a->Play("Float", 0, 0.0f);
+    }
+    return cloud;
 }
 
 size_t PlayerController::CloudCount() const {
     size_t n = 0;
-    for (const Ref<Node>& c : clouds_)
-        if (c && !c->IsDestroyPending()) ++n;
+    for (const Cloud& c : clouds_)
+        if (c.node && c.taken) ++n;
     return n;
 }
 

@@ -138,7 +138,7 @@ class PlayerController : public engine::Component {
     // diagonals go to the horizontal direction; a zero vector gives Null.
     static DirectionInput DirectionAngleInput(glm::vec2 direction);
 
-    // The flight clouds made since the last reset (destroyed by the next one).
+    // The flight clouds used since the last reset (put away by the next one).
     size_t CloudCount() const;
 
   private:
@@ -171,6 +171,8 @@ class PlayerController : public engine::Component {
     template <class T>
     void ShowComponent(const engine::Ref<T>& c, bool show);
     void DestroyClouds();
+    engine::Node* MakeCloud();
+    engine::Node* TakeCloud();
 
     engine::Ref<engine::Animator> animator_;
     engine::Ref<engine::CharacterController> capsule_;
@@ -180,7 +182,11 @@ class PlayerController : public engine::Component {
     engine::Ref<GoldRotation> goldRotation_;
     engine::Ref<DizzyEffect> dizzyEffect_;
     engine::Ref<InvincibleEffect> invincibleEffect_;
-    std::vector<engine::Ref<engine::Node>> clouds_;
+    struct Cloud {
+        engine::Ref<engine::Node> node;
+        bool taken = false;  // used by a flight since the last reset
+    };
+    std::vector<Cloud> clouds_;
 
     engine::CoroutineHandle runStep_;
     engine::CoroutineHandle sprintStep_;

@@ -9,6 +9,14 @@
 #include "platform/core/Random.h"
 #include "platform/data/Instantiate.h"
 #include "platform/data/Resources.h"
+#include "run/items/HitEffectPool.h"
+#include "run/items/ItemColumnGold.h"
+#include "run/items/ItemColumnScore.h"
+#include "run/items/ItemGold.h"
+#include "run/items/ItemScore.h"
+#include "run/items/ItemThemeEntry.h"
+#include "run/runner/PlayerController.h"
+#include "run/track/TestPattern.h"
 
 using namespace engine;
 
@@ -244,10 +252,18 @@ void PatternController::CreatePools(int theme, bool buildings) {
             Node* copy = Instantiate(&prefab, posStart, kNoRotation);
             copy->SetName(PoolName(enumArray[theme], kind, static_cast<int>(type) + 1, i));
             copy->SetActive(false);
-            if (buildings)
+            if (buildings) {
                 building_Script[theme][type].emplace_back(copy->GetComponent<Building>());
-            else
+            } else {
                 item_Script[theme][type].emplace_back(copy->GetComponent<Item>());
+                // Hit effects are made now too: a run creates no node once loaded.
+                if (i == 0) {
+                    std::vector<Item*> parts;
+                    copy->GetComponentsInChildren<Item>(parts, true);
+                    for (Item* part : parts)
+                        HitEffectPool::Prewarm(part->HitEffect());
+                }
+            }
         }
     }
 }
@@ -504,11 +520,12 @@ void PatternController::ClearFloor(QueueFloor& floor) {
     for (const Ref<Item>& ref : floor.getItem) {
         Item* item = ref.Get();
         if (!item) continue;
-        item->StopAllCoroutines();
+        item->StopTimedSteps();
         item->itemActive = false;
         PutAway(item->GetNode(), posStart);
     }
     floor.getItem.clear();
+    floor.patternIndex = -1;
     for (const Ref<Building>& ref : floor.getBuilding) {
         Building* building = ref.Get();
         if (!building) continue;
@@ -520,9 +537,57 @@ void PatternController::ClearFloor(QueueFloor& floor) {
 
 // --- items ------------------------------------------------------------------
 
+PatternController::PatternBag::PatternBag(int from, int to) {
+    for (int i = from; i <= to; ++i)
+        list.push_back(i);
+    queue.reserve(list.size());
+    rest.reserve(list.size());
+    head = 0;
+}
+
+int PatternController::PatternBag::Draw() {
+    if (head >= queue.size()) {
+        // A new random order: each pick a uniform one of the indexes not yet taken.
+        queue.clear();
+        head = 0;
+        rest.assign(list.begin(), list.end());
+        while (!rest.empty()) {
+            const int at = Random::Range(0, static_cast<int>(rest.size()));
+            queue.push_back(rest[static_cast<size_t>(at)]);
+            rest.erase(rest.begin() + at);
+        }
+    }
+    return queue[head++];
+}
+
+PatternController::PatternBag& PatternController::BagForSpeed(float speed, bool sprinting) {
+    if (sprinting) return lowItemQueue;
+    if (speed >= 8.0f && speed <= 10.0f) return lowItemQueue;
+    if (speed > 10.0f && speed < 13.0f) return middleItemQueue;
+    if (speed >= 13.0f && speed <= 15.0f) return highItemQueue;
+    return lowItemQueue;
+}
+
+bool PatternController::IsDoorPattern(int theme, int index) const {
+    if (theme < 0 || theme >= static_cast<int>(doorList.size())) return false;
+    const auto& doors = doorList[static_cast<size_t>(theme)];
+    return std::find(doors.begin(), doors.end(), index) != doors.end();
+}
+
 int PatternController::GetItemIndex() {
-    if (curPatternID >= static_cast<int>(patternItem.size())) return 0;
-    return Random::Range(0, static_cast<int>(patternItem[curPatternID].items.size()));
+    if (TestPattern* test = TestPattern::Instance(); test && test->index >= 0) return test->index;
+    GameManager* gm = GameManager::Instance();
+    PlayerController* runner = gm ? gm->playerCtrl.Get() : nullptr;
+    const float speed = gm ? gm->speed : 0.0f;
+    // A drawn door pattern is used up in its bag; a bag holds at most a few door
+    // patterns, so a bounded number of draws always finds another.
+    int index = 0;
+    for (int tries = 0; tries < 64; ++tries) {
+        PatternBag& bag = BagForSpeed(speed, runner && runner->TimeSprint > 0.0f);
+        index = bag.Draw();
+        if (!(runner && runner->TimeDoor > 0.0f && IsDoorPattern(curPatternID, index))) break;
+    }
+    return index;
 }
 
 void PatternController::RefreshFloorItem(QueueFloor& floor) {
@@ -535,6 +600,7 @@ void PatternController::CheckTypeItemFormAdd(QueueFloor& floor, int i) {
     const auto& patterns = patternItem[curPatternID].items;
     if (randomItem < 0 || randomItem >= static_cast<int>(patterns.size())) return;
     const SetItem& pattern = patterns[randomItem];
+    floor.patternIndex = randomItem;
     FloorItemSlot& flags = *floor.floorItemSlotClass;
     PlaceItemLane(floor, pattern.itemType_Left, defaultPosItem_Left, flags.floor_Slot_Left,
                   static_cast<size_t>(std::max(i, 0)));
@@ -551,14 +617,18 @@ void PatternController::PlaceItemLane(QueueFloor& floor, const std::vector<ItemC
     const size_t count = std::min(lane.size(), slots.size());
     for (size_t k = from; k < count; ++k) {
         const auto& content = lane[k].content;
+        // A high coin floats 5 above the slot; it does not take the slot.
+        if (content[2] != 0) PlaceHighGold(floor, slots[k]);
         const int type = content[0];
         if (type <= 0 || static_cast<size_t>(type) > pools.size() || flags[k]) continue;
         for (const Ref<Item>& ref : pools[type - 1]) {
             Item* item = ref.Get();
             if (!item || item->itemActive) continue;
+            // A coin that floated high before stands on the ground now.
+            if (auto* coin = dynamic_cast<ItemGold*>(item)) coin->isHigh = false;
             Node* node = item->GetNode();
             node->SetActive(true);
-            item->StopAllCoroutines();
+            item->StopTimedSteps();
             node->SetParent(floorObj);
             node->SetLocalPosition(slots[k]);
             item->itemActive = true;
@@ -570,6 +640,32 @@ void PatternController::PlaceItemLane(QueueFloor& floor, const std::vector<ItemC
     }
 }
 
+void PatternController::PlaceHighGold(QueueFloor& floor, const glm::vec3& slot) {
+    const auto& pools = item_Script[curPatternID];
+    Item* free = nullptr;
+    Ref<Item> freeRef;
+    if (!pools.empty())
+        for (const Ref<Item>& ref : pools[0])
+            if (Item* item = ref.Get(); item && !item->itemActive) {
+                free = item;
+                freeRef = ref;
+                break;
+            }
+    auto* coin = dynamic_cast<ItemGold*>(free);
+    if (!coin) {
+        Log::Info("Can Not Find ItemGold");
+        return;
+    }
+    // Set before it shows: a high coin shows itself only during a flight.
+    coin->isHigh = true;
+    Node* node = coin->GetNode();
+    node->SetActive(true);
+    node->SetParent(floor.floorObj.Get());
+    node->SetLocalPosition(slot + glm::vec3(0.0f, 5.0f, 0.0f));
+    coin->itemActive = true;
+    floor.getItem.push_back(freeRef);
+}
+
 int PatternController::GetCurItemIndex() {
     return indexQueue.empty() ? 0 : indexQueue.front();
 }
@@ -578,7 +674,7 @@ void PatternController::StopItemCoroutine() {
     if (curPatternID >= static_cast<int>(floors_.size())) return;
     for (auto& floor : floors_[curPatternID])
         for (const Ref<Item>& ref : floor->getItem)
-            if (Item* item = ref.Get()) item->StopAllCoroutines();
+            if (Item* item = ref.Get()) item->StopTimedSteps();
 }
 
 void PatternController::ClearObstacle(float playerZ, float range) {
@@ -586,13 +682,45 @@ void PatternController::ClearObstacle(float playerZ, float range) {
     // Cleared items stay on their floor's list and are released with the floor.
     const float limit = playerZ + range;
     for (auto& floor : floors_[curPatternID])
-        for (const Ref<Item>& ref : floor->getItem)
-            if (Item* item = ref.Get(); item && item->GetNode()->Position().z < limit)
-                item->GetNode()->SetActive(false);
+        for (const Ref<Item>& ref : floor->getItem) {
+            Item* item = ref.Get();
+            if (!item) continue;
+            if (auto* coin = dynamic_cast<ItemGold*>(item); coin && coin->isHigh) continue;
+            Node* node = item->GetNode();
+            if (dynamic_cast<ItemThemeEntry*>(item) || node->Position().z < limit) node->SetActive(false);
+        }
 }
 
-// The doubled looks and the high coins belong to coins, score tokens and their
-// columns; a track without those kinds has nothing to change.
-void PatternController::SwitchGoldStatus(bool /*isDouble*/) {}
-void PatternController::SwitchScoreStatus(bool /*isDouble*/) {}
-void PatternController::ShowHighGold(bool /*isShow*/) {}
+void PatternController::ShowHighGold(bool isShow) {
+    if (curPatternID >= static_cast<int>(floors_.size())) return;
+    for (auto& floor : floors_[curPatternID])
+        for (const Ref<Item>& ref : floor->getItem)
+            if (auto* coin = dynamic_cast<ItemGold*>(ref.Get()); coin && coin->isHigh)
+                coin->ShowHighGold(isShow);
+}
+
+void PatternController::SwitchGoldStatus(bool isDouble) {
+    if (curPatternID >= static_cast<int>(floors_.size())) return;
+    for (auto& floor : floors_[curPatternID])
+        for (const Ref<Item>& ref : floor->getItem) {
+            Item* item = ref.Get();
+            if (!item || !item->GetNode()->ActiveInHierarchy()) continue;
+            if (auto* coin = dynamic_cast<ItemGold*>(item))
+                coin->SwitchStatus(isDouble);
+            else if (auto* column = dynamic_cast<ItemColumnGold*>(item))
+                column->SwitchStatus(isDouble);
+        }
+}
+
+void PatternController::SwitchScoreStatus(bool isDouble) {
+    if (curPatternID >= static_cast<int>(floors_.size())) return;
+    for (auto& floor : floors_[curPatternID])
+        for (const Ref<Item>& ref : floor->getItem) {
+            Item* item = ref.Get();
+            if (!item || !item->GetNode()->ActiveInHierarchy()) continue;
+            if (auto* token = dynamic_cast<ItemScore*>(item))
+                token->SwitchStatus(isDouble);
+            else if (auto* column = dynamic_cast<ItemColumnScore*>(item))
+                column->SwitchStatus(isDouble);
+        }
+}

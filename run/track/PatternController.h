@@ -97,6 +97,8 @@ class PatternController : public engine::Component, public ITrack {
         engine::Ref<engine::Node> floorObj;
         std::vector<engine::Ref<Building>> getBuilding;
         std::vector<engine::Ref<Item>> getItem;
+        // The item pattern placed on the floor last (-1: none yet).
+        int patternIndex = -1;
     };
     // One count per template of a theme (pool sizing).
     struct SetFloatItemType {
@@ -202,6 +204,28 @@ class PatternController : public engine::Component, public ITrack {
     // Never filled by the endless generator.
     std::queue<int> indexQueue;
 
+    // One bag of pattern indexes: handed out from the front of a random order of
+    // `list`, which is drawn again once the order is used up. Sized when the
+    // component is made, so drawing never allocates.
+    struct PatternBag {
+        std::vector<int> list;
+        std::vector<int> queue;  // the current order; queue[head] is the front
+        size_t head = 0;
+        std::vector<int> rest;  // scratch of the refill
+        explicit PatternBag(int from, int to);
+        int Draw();
+        size_t Left() const { return queue.size() - head; }
+    };
+    // Low speeds (and sprints) draw 0..11, the middle band 0..23, the top 12..35.
+    PatternBag lowItemQueue{0, 11};
+    PatternBag middleItemQueue{0, 23};
+    PatternBag highItemQueue{12, 35};
+    // The patterns of each theme that hold a theme door.
+    std::vector<std::vector<int>> doorList{{1, 23}, {2, 12, 26}};
+    // The bag the speed (or a sprint) picks.
+    PatternBag& BagForSpeed(float speed, bool sprinting);
+    bool IsDoorPattern(int theme, int index) const;
+
   private:
     // Where the track's cycle stands; the cycle advances one step a frame.
     enum class TrackStep {
@@ -237,6 +261,8 @@ class PatternController : public engine::Component, public ITrack {
     void PlaceItemLane(QueueFloor& floor, const std::vector<ItemContent>& lane,
                        const std::vector<glm::vec3>& slots, std::vector<bool>& flags, size_t from);
     void MoveHead(float z);
+    // A coin of item type 1 five units above `slot`.
+    void PlaceHighGold(QueueFloor& floor, const glm::vec3& slot);
 
     bool loaded_ = false;
     TrackStep step_ = TrackStep::Stopped;

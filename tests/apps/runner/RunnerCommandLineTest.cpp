@@ -104,14 +104,27 @@ TEST_F(RunnerCommandLineTest, NumberOptionsSayTheirRangeAndRefuseWhatDoesNotFit)
 }
 
 TEST_F(RunnerCommandLineTest, TheHeadlessSummaryCountsGameTimeAndTheParkOptionIsNotSaved) {
-    // 600 frames of 0.05 s: 30 s of game time, of which the run is most.
+    // Frames of 0.05 s. The run starts at a frame the demo names, when the game
+    // has run that many frames at full speed; the run's seconds are the game time
+    // from there to the end, which the last log line gives in all. frames / 30
+    // would say two thirds of it.
     const Outcome out = Run("--headless --start-run --frames 600 --fixed-dt 0.05 --park 1 --seed 3");
     ASSERT_EQ(out.exitCode, 0) << out.output;
+    const size_t started = out.output.find("demo: frame ");
+    ASSERT_NE(started, std::string::npos) << out.output;
+    const int startFrame = std::stoi(out.output.substr(started + 12));
     const size_t at = out.output.find("demo: run of ");
     ASSERT_NE(at, std::string::npos) << out.output;
     const double seconds = std::stod(out.output.substr(at + 13));
-    EXPECT_GT(seconds, 25.0) << out.output.substr(at, 80);  // frames / 30 would say under 20
-    EXPECT_LE(seconds, 30.0) << out.output.substr(at, 80);
+    // "ran N frames, T s of game time" (a headless death may end the game early).
+    const size_t ran = out.output.find("] ran ");
+    ASSERT_NE(ran, std::string::npos) << out.output;
+    const int frames = std::stoi(out.output.substr(ran + 6));
+    const size_t comma = out.output.find(", ", ran);
+    ASSERT_NE(comma, std::string::npos) << out.output;
+    const double gameTime = std::stod(out.output.substr(comma + 2));
+    EXPECT_NEAR(seconds, gameTime - startFrame * 0.05, 0.15) << out.output.substr(at, 80);
+    EXPECT_GT(seconds, (frames - startFrame) / 30.0 + 0.5) << "the run's time counted as frames / 30";
     EXPECT_NE(out.output.find("theme Theme2"), std::string::npos) << "the park option was not played";
 
     engine::SettingsStore store(data.Path());

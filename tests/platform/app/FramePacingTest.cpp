@@ -42,7 +42,21 @@ TEST(FramePacingTest, PacedFramesKeepTheRateAndSleepInsteadOfSpinning) {
     // A yield loop would burn the whole interval; sleeping costs next to nothing.
     EXPECT_LT(cpu, 0.25 * wall) << "cpu " << cpu << " s over " << wall << " s";
     EXPECT_GT(loop.SleptSeconds(), 0.5 * wall);
-    EXPECT_NEAR(engine.GetTime().time, wall, 0.1);
+    EXPECT_NEAR(engine.GetTime().time, wall + 1.0 / 30.0, 0.1);  // the first frame counts one interval
+}
+
+// Run one frame at a time (as tests and tools step a window), each frame still
+// moves game time on by an interval, without waiting for it.
+TEST(FramePacingTest, AFrameAtATimeStillAdvancesGameTimeByAFrame) {
+    Engine engine;
+    Application::SetTargetFrameRate(30);
+    const double wall0 = WallSeconds();
+    for (int i = 0; i < 10; ++i) {
+        MainLoop loop(engine, MainLoopOptions{.headless = false, .maxFrames = 1});
+        loop.Run();
+    }
+    EXPECT_NEAR(engine.GetTime().time, 10.0 / 30.0, 0.05);
+    EXPECT_LT(WallSeconds() - wall0, 0.3);
 }
 
 TEST(FramePacingTest, UnpacedFramesRunBackToBack) {
@@ -75,7 +89,7 @@ TEST(GLFrameTimingTest, FramesAreTimedOnTheGpu) {
     if (!gl.Ready()) GTEST_SKIP() << "no OpenGL 3.3 here: " << gl.Error();
     GLRenderer& r = *gl.Renderer();
     EXPECT_LT(r.GpuFrameMs(), 0.0);  // nothing measured yet
-    for (int i = 0; i < 40; ++i) {  // back to back: the fence keeps the queue at two frames
+    for (int i = 0; i < 40; ++i) {   // back to back: the fence keeps the queue at two frames
         r.BeginFrame(64, 64);
         r.EndFrame();
     }

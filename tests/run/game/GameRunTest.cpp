@@ -25,7 +25,13 @@ class GameRun {
         game.Start();
     }
 
-    bool UntilRunning() { return game.UntilRunning(); }
+    // The scripted swipes do not look at the track: obstacles are swept away as
+    // by the start-of-run invincibility, so the run goes on.
+    bool UntilRunning() {
+        if (!game.UntilRunning()) return false;
+        GameManager::Instance()->playerCtrl->InvincibleForDistance(1.0e9f);
+        return true;
+    }
 
     // A swipe every 1.5 s, cycling through lane changes, a jump and a roll.
     void Play(int frames, std::vector<std::string>* trace) {
@@ -66,8 +72,9 @@ TEST(GameRunTest, MinutesOfPlayCreateAndDestroyNoNode) {
     PlayerController* runner = GameManager::Instance()->playerCtrl.Get();
     EXPECT_EQ(run.engine.NodesCreated(), created);
     EXPECT_EQ(run.engine.NodesDestroyed(), destroyed);
-    EXPECT_GT(runner->GetNode()->Position().z, zBefore + 8.0f * 170.0f);  // it ran at speed 8 the whole time
-    EXPECT_NEAR(runner->GetNode()->Position().y, 0.0f, 0.05f);            // on the road, not fallen through
+    EXPECT_GT(runner->GetNode()->Position().z,
+              zBefore + 8.0f * 170.0f);                         // it ran at speed 8 or more the whole time
+    EXPECT_NEAR(runner->GetNode()->Position().y, 0.0f, 0.05f);  // on the road, not fallen through
     // The track kept ahead of the runner: the next floor's place is beyond it.
     EXPECT_GT(PatternController::Instance()->posFloorLast.z, runner->GetNode()->Position().z + 64.0f);
 }

@@ -72,15 +72,22 @@ TEST_F(FlightTest, ASecondFlightRestartsTheClimbWithASecondCloud) {
     EXPECT_TRUE(CloudEnding(second));
 }
 
-TEST_F(FlightTest, TheNextResetDestroysTheClouds) {
+TEST_F(FlightTest, TheNextResetPutsTheCloudsAwayForTheNextFlights) {
     StartRunPastStart();
     runner->Fly(2.0f);
     engine::Ref<Node> cloud = runner->cloudAniamtor->GetNode();
     Frames(10);
     gm->OnReset();
     Frames(1);
-    EXPECT_FALSE(cloud);
+    ASSERT_TRUE(cloud) << "clouds are pooled, not destroyed";
+    EXPECT_FALSE(cloud->ActiveSelf());
+    EXPECT_EQ(runner->CloudCount(), 0u);
     EXPECT_EQ(runner->cloudAniamtor.Get(), nullptr);
+    // The next flight takes a pooled cloud again: no node is made.
+    const uint64_t made = engine.NodesCreated();
+    runner->Fly(2.0f);
+    EXPECT_EQ(engine.NodesCreated(), made);
+    EXPECT_TRUE(runner->cloudAniamtor->GetNode()->ActiveSelf());
     EXPECT_EQ(track.Count("HighGold-"), 1) << "from the reset; the stopped flight never ends";
 }
 

@@ -65,8 +65,30 @@ TEST_F(LoadingTest, PoolsHoldTheLargestUsePerSetTimesFourNamedByThemeTypeAndInde
                 EXPECT_EQ(n->Position(), track->posStart);
             }
         }
-        // No item templates yet: the item pools exist and are empty.
-        EXPECT_TRUE(track->item_Script[t].empty());
+        // Item pools: the most a pattern uses of each type (a high coin is a coin), times four.
+        std::map<int, int> mostItems;
+        for (const auto& pattern : track->patternItem[t].items) {
+            std::map<int, int> count;
+            for (const auto* lane :
+                 {&pattern.itemType_Left, &pattern.itemType_Middle, &pattern.itemType_Right})
+                for (const auto& slot : *lane) {
+                    if (slot.content[2] != 0) ++count[1];
+                    if (slot.content[0] != 0) ++count[slot.content[0]];
+                }
+            for (auto [type, n] : count)
+                mostItems[type] = std::max(mostItems[type], n);
+        }
+        ASSERT_FALSE(track->item_Script[t].empty());
+        for (size_t type = 0; type < track->item_Script[t].size(); ++type) {
+            const auto& pool = track->item_Script[t][type];
+            EXPECT_EQ(static_cast<int>(pool.size()), mostItems[static_cast<int>(type) + 1] * 4)
+                << theme << " item type " << type + 1;
+            for (size_t i = 0; i < pool.size(); ++i) {
+                EXPECT_EQ(pool[i]->GetNode()->Name(),
+                          theme + "_Item[" + std::to_string(type + 1) + "][" + std::to_string(i) + "]");
+                EXPECT_FALSE(pool[i]->itemActive);
+            }
+        }
         ASSERT_EQ(track->queneFloor[t].size(), 4u);
         for (int i = 0; i < 4; ++i) {
             const Node* floor = track->queneFloor[t][i]->floorObj.Get();

@@ -3,7 +3,8 @@
 // components, a game manager, a node tagged "Player" that the tests move, and a
 // generator — either the game's own ("Pattern/PatternController" over the real
 // assets) or a small one over the fixture assets of this folder, whose themes
-// have one building and one item template each.
+// have one building and one item template each (and one item pattern, pinned
+// with the test override).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "platform/data/Instantiate.h"
 #include "platform/data/Resources.h"
 #include "run/track/PatternController.h"
+#include "run/track/TestPattern.h"
 #include "tests/harness/TempFolder.h"
 
 namespace track_test {
@@ -113,6 +115,8 @@ class TrackFixture : public ::testing::Test {
             track->patternBuilding.push_back({{set}});
             track->patternItem.push_back({{pattern}});
         }
+        // The fixture themes have a single pattern: every floor gets it.
+        Node::Create("TestPattern")->AddComponent<TestPattern>()->index = 0;
     }
 
     void Frame(int n = 1) {

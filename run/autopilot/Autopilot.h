@@ -1,0 +1,73 @@
+#pragma once
+// Autopilot: a player for developers, soak runs and tests. Each frame of a run
+// it reads the items on the track ahead of the runner and presses the arrow
+// keys a player would: out of a lane that an obstacle closes, over barriers,
+// under bars, toward coins. Like a person it only acts on what it has seen at
+// least `reactionTime` seconds ahead; an item that shows up nearer is ignored.
+// It keeps the numbers of the run for its summary (hits, deaths and where,
+// power-ups taken). An engine system: the caller owns it, it registers itself
+// with the engine for its life.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+
+namespace engine {
+class Engine;
+}
+class Item;
+class PlayerController;
+class PatternController;
+
+class Autopilot : public engine::EngineSystem {
+  public:
+    // Where a run ended: the pattern and theme of the floor and the runner's z.
+    struct Death {
+        int pattern = -1;
+        int theme = 0;
+        float z = 0.0f;
+    };
+
+    explicit Autopilot(engine::Engine& engine);
+    ~Autopilot() override;
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    void EndFrame() override;
+    // Forgets what it has seen and its last numbers (a new run on reused items).
+    void Forget();
+
+    // Seconds ahead an item must first be seen at for the pilot to act on it.
+    float reactionTime = 0.25f;
+    // When false the pilot only watches (the summary still counts).
+    bool steering = true;
+    // Ask the application to quit when the run ends at life 0 (headless runs
+    // have no revive yet).
+    bool quitOnDeath = false;
+
+    int hits = 0;    // life lost, shields used up and side bumps
+    int deaths = 0;  // runs that ended at life 0
+    std::vector<Death> deathsAt;
+    std::map<std::string, int> powerUps;  // kind name -> pickups
+    int64_t framesPlayed = 0;
+
+    // The summary as one JSON object (no line break).
+    std::string SummaryJson(int64_t frames) const;
+
+  private:
+    void Watch(PlayerController& runner, PatternController* track);
+    void Steer(PlayerController& runner, PatternController& track);
+    bool Spotted(const Item* item, float dz, float reach);
+    void Press(int key);
+
+    engine::Engine& engine_;
+    std::vector<const Item*> spotted_;
+    // Last frame's numbers, to see what changed.
+    float life_ = 0.0f;
+    int touchTimes_ = 0;
+    float timers_[6] = {};
+    bool dead_ = false;
+    int64_t lastPress_ = -100;
+};

@@ -1,0 +1,1 @@
+#include "run/items/ItemPatternEntry.h"
