@@ -42,5 +42,7 @@ Routine GameBoot::Boot() {
         // Runs start as the run frame starts them: speed 8, then the resets.
         gm->autoStartRun = true;
         gm->GoToParkour();
+        co_return;
     }
+    gm->SwitchWrapper(GuiFrameID::LoginFrameWrapper);
 }

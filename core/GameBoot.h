@@ -1,7 +1,7 @@
 #pragma once
 // GameBoot: the login scene's starter. 0.1 s after it starts it opens the way
 // into the game: the login frame, or — with the developer option that skips the
-// login (and until the login frame exists) — straight into a run.
+// login — straight into a run.
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Reflect.h"
@@ -11,7 +11,7 @@ class GameBoot : public engine::Component {
     const char* TypeName() const override { return "GameBoot"; }
     void Start() override;
 
-    // Set by the developer option --start-run (the default while no login frame exists).
+    // Set by the developer option --start-run.
     static void SetStartRun(bool on);
     static bool StartRun();
 

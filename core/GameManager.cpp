@@ -9,6 +9,7 @@
 #include "core/LanguageController.h"
 #include "data/UserController.h"
 #include "growth/EquipSkillInfo.h"
+#include "economy/AdsController.h"
 #include "online/CloudSave.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
@@ -68,6 +69,7 @@ void GameManager::Awake() {
         if (GameManager* gm = GameManager::Instance()) CloudSave::Instance().Save(gm->UserID, text);
     });
     timeCtrl = &TimeController::Instance();
+    adsCtrl = &AdsController::Instance();
     guiCtrl = &GuiController::Instance();
     effectCtrl = &EffectController::Instance();
 }
@@ -476,4 +478,24 @@ Routine GameManager::DelayedSound(AudioID id) {
     } else {
         Log::Debug("audio is not null");
     }
+}
+
+void GameManager::IsAdsReady(std::function<void(bool)> cb) {
+    AdsController::Instance().IsReady(std::move(cb));
+}
+
+void GameManager::ShowAd(std::function<void(PlayResult)> HandleShowResult) {
+    AdsController::Instance().ShowAd(std::move(HandleShowResult));
+}
+
+int GameManager::MainAdsRewardCount() const {
+    return AdsController::Instance().MainAdsRewardCount();
+}
+
+void GameManager::GetMainAdsReward() {
+    AdsController::Instance().PlayMainAdsReward();
+}
+
+void GameManager::AdsRedPoint(std::function<void(bool)> cb) {
+    AdsController::Instance().AdsRedPoint(std::move(cb));
 }

@@ -22,6 +22,7 @@
 
 #include "core/TimeController.h"
 
+class AdsController;
 class AudioController;
 class CameraController;
 class EffectController;
@@ -74,6 +75,7 @@ class GameManager : public engine::Component {
     AudioController* audioCtrl = nullptr;
     UserController* userCtrl = nullptr;
     TimeController* timeCtrl = nullptr;
+    AdsController* adsCtrl = nullptr;
     GuiController* guiCtrl = nullptr;
     EffectController* effectCtrl = nullptr;
 
@@ -90,6 +92,9 @@ class GameManager : public engine::Component {
     int PropGoldCoefficient = 0;
     std::vector<int> PropIndexList;
     std::string UserID;
+    // Whether the server offers a video, and its address (set at login).
+    bool IsVideo = false;
+    std::string VideoURL;
 
     // --- shared events ---
     engine::Event<> onGoldChanged, onDiamondChanged, onBrickChanged, onCoefficientChanged;
@@ -224,6 +229,15 @@ class GameManager : public engine::Component {
     // The run scene's HUD while it exists (it sets and clears this itself); it
     // shows the countdown bars too until the run frame has its own.
     RunHudPanel* runHud = nullptr;
+    // --- rewarded adverts (through the channel bridge; only PlayResult::OK pays) ---
+    void IsAdsReady(std::function<void(bool)> cb);
+    void ShowAd(std::function<void(PlayResult)> HandleShowResult);
+    // Main-menu advert rewards taken today.
+    int MainAdsRewardCount() const;
+    // The main-menu advert button: within today's allowance, shows an advert and pays a drawn prize.
+    void GetMainAdsReward();
+    // cb hears whether the main-menu advert button deserves its red point.
+    void AdsRedPoint(std::function<void(bool)> cb);
 
     // Plays a sound effect at the main camera (one frame later), when effects are on.
     void PlaySound(AudioID id);

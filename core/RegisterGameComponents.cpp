@@ -3,10 +3,13 @@
 #include "core/DestroyEffect.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
+#include "online/AntiaddictInit.h"
 #include "core/LocalizedImage.h"
 #include "core/LocalizedText.h"
 #include "core/PictureGallery.h"
 #include "core/SceneFlash.h"
+#include "core/SceneLoadCompleter.h"
+#include "online/LoginFrameWrapper.h"
 #include "park/ChangeBuildingLanuage.h"
 #include "platform/core/Engine.h"
 #include "platform/data/ComponentRegistry.h"
@@ -47,7 +50,10 @@
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>("GameManager");
     registry.Register<GameBoot>("GameBoot");
+    registry.Register<AntiaddictInit>("AntiaddictInit");
     registry.Register<SceneFlash>("SceneFlash");
+    registry.Register<SceneLoadCompleter>("SceneLoadCompleter");
+    registry.Register<LoginFrameWrapper>("LoginFrameWrapper");
     registry.Register<DestroyEffect>("DestroyEffect");
     registry.Register<PictureGallery>("PictureGallery");
     registry.Register<LocalizedText>("LocalizedText");

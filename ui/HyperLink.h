@@ -53,6 +53,7 @@ class HyperLink : public engine::Text, public engine::IPointerClickHandler {
     const std::string& OutputText() const { return m_outputText; }
     void SetConsentLine(bool v);
     void SetPolicyUrl(std::string url);
+    const std::string& PolicyUrl() const { return policyUrl_; }
 
     // How links are opened (the application's URL opener unless replaced, as tests do).
     static void SetOpener(Opener opener);

@@ -105,6 +105,11 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     app.add_option("--server", o.serverUrl,
                    "Base address of the game server, http or https (default: $RUNNER_SERVER_URL, else "
                    "\"server\" in ~/.config/runner/runner.toml, else http://127.0.0.1:8080)");
+    app.add_option("--host", o.host,
+                   "Desktop channel host setting KEY=VALUE, repeatable (channel, ads, person, ad, login, "
+                   "user, realname, minutes, delay, ad-seconds, activity, send)")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("-v,--verbose", o.verbose, "Write debug log lines");
     try {
         app.parse(argc, argv);

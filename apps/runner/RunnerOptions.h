@@ -2,6 +2,7 @@
 // RunnerOptions: the game executable's command line.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct RunnerOptions {
     bool headless = false;
@@ -22,6 +23,7 @@ struct RunnerOptions {
     int64_t screenshotFrame = -1;  // -1: the last frame
     std::string script;            // a scenario script to play (see ScenarioScript)
     std::string serverUrl;         // --server: the game server's base address (empty: the usual sources)
+    std::vector<std::string> host;  // --host KEY=VALUE: the desktop channel host's settings
     int width = 720;
     int height = 1280;
     bool sizeGiven = false;  // --width or --height given: the window takes that size as it is

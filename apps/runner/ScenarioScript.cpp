@@ -121,6 +121,10 @@ std::string Check(ScenarioStep& s) {
         return {};
     }
     if (n == "expect-shown" || n == "expect-hidden") return count(1, 1);
+    if (n == "wait-shown") {
+        if (auto e = count(1, 2); !e.empty()) return e;
+        return limit(1);
+    }
     if (n == "expect") {
         if (a.size() < 3) return "expect takes a key, an operator and a value";
         static const std::set<std::string> ops{"==", "!=", "<", "<=", ">", ">="};
@@ -170,7 +174,11 @@ std::string Check(ScenarioStep& s) {
         if (auto e = count(1, 1); !e.empty()) return e;
         return a[0] == "on" || a[0] == "off" ? "" : "autopilot is on or off";
     }
-    if (n == "host") return a.size() >= 2 ? "" : "host takes a key and a value";
+    if (n == "host") {
+        if (a.size() < 2) return "host takes a key and a value";
+        s.rest = After(s.text, 2);  // a value may hold spaces (send AntiAddictTip:1+text)
+        return {};
+    }
     return "unknown step '" + n + "'";
 }
 

@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/TimeController.h"
 #include "data/UserController.h"
+#include "online/DesktopHost.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRenderSystem.h"
+#include "run/autopilot/Autopilot.h"
 #include "ui/GuiController.h"
 #include "ui/GuiFrameWrapper.h"
 #include "ui/SaveFailFrameWrapper.h"
@@ -98,6 +100,7 @@ void ScriptRunner::Attach(Engine& engine) {
 }
 
 void ScriptRunner::Detach() {
+    pilot_.reset();
     if (engine_) engine_->RemoveSystem(this);
     engine_ = nullptr;
 }
@@ -245,6 +248,17 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
     }
     if (n == "expect-shown")
         return FindActive(s.args[0]) ? Result::Done : Fail("no visible element named " + Quote(s.args[0]));
+    if (n == "wait-shown") {
+        // Headless frames race ahead of the network: this wait is measured in real time.
+        if (first_) stepRealStart_ = std::chrono::steady_clock::now();
+        if (FindActive(s.args[0])) return Result::Done;
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepRealStart_).count();
+        if (waited >= s.limit)
+            return Fail("no visible element named " + Quote(s.args[0]) + " after " +
+                        std::to_string(s.limit).substr(0, 5) + " s");
+        return Result::Wait;
+    }
     if (n == "expect-hidden")
         return FindActive(s.args[0]) ? Fail(Quote(s.args[0]) + " is shown") : Result::Done;
     if (n == "expect") return Expect(s);
@@ -283,8 +297,22 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
         Application::Quit();
         return Result::Done;
     }
-    if (n == "autopilot") return Fail("this build has no autopilot yet");
-    if (n == "host") return Fail("this build has no desktop host yet");
+    if (n == "autopilot") {
+        if (s.args[0] == "off") {
+            pilot_.reset();
+            return Result::Done;
+        }
+        if (!engine_) return Fail("the script is not attached to a game");
+        // It steers from the next frame on; the run goes on after a death (the
+        // script decides what comes next).
+        if (!pilot_) pilot_ = std::make_unique<Autopilot>(*engine_);
+        return Result::Done;
+    }
+    if (n == "host") {
+        // The desktop channel host's setting; the value is the rest of the line.
+        if (std::string error = DesktopHost::Set(s.args[0], s.rest); !error.empty()) return Fail(error);
+        return Result::Done;
+    }
     if (n == "grant") {
         // Credited as any prize is, through the record (which saves).
         UserController::Instance().GetReward(std::stoi(s.args[0]), std::stoi(s.args[1]));

@@ -15,8 +15,10 @@
 // The state line is one JSON object: the scene, the current frame, the frame
 // history, the overlays, and the manager's run fields and currencies under
 // their own names; `expect KEY OP VALUE` reads it (dotted keys for nested ones).
+#include <chrono>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -24,6 +26,8 @@
 
 #include "apps/runner/ScenarioScript.h"
 #include "platform/core/EngineSystem.h"
+
+class Autopilot;
 
 namespace engine {
 class Engine;
@@ -79,11 +83,15 @@ class ScriptRunner : public engine::EngineSystem {
     std::ostream& out_;
     std::ostream& err_;
     engine::Engine* engine_ = nullptr;
+    // The player of "autopilot on"; it belongs to the engine it was made in, so it
+    // goes when the runner detaches (a restart makes a new engine).
+    std::unique_ptr<Autopilot> pilot_;
     size_t next_ = 0;
     bool stepStarted_ = false;
-    bool first_ = false;      // the step's first call
-    int64_t stepFrame_ = 0;   // the frame a waiting step ends on
-    double stepElapsed_ = 0;  // seconds a waiting step has waited
+    bool first_ = false;                                     // the step's first call
+    int64_t stepFrame_ = 0;                                  // the frame a waiting step ends on
+    double stepElapsed_ = 0;                                 // seconds a waiting step has waited
+    std::chrono::steady_clock::time_point stepRealStart_{};  // when a real-time wait began
     bool finished_ = false;
     bool restart_ = false;
     int exitCode_ = 0;

@@ -16,6 +16,8 @@
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
 #include "online/CloudSave.h"
+#include "online/DesktopHost.h"
+#include "online/SDKManagerCopy.h"
 #include "online/ServerSettings.h"
 #include "platform/anim/AnimationSettings.h"
 #include "platform/app/AppShell.h"
@@ -83,6 +85,14 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
         Log::Error("--server '{}' is not an http or https address", options.serverUrl);
         return 2;
     }
+    // The channel host of the desktop: configured, then asked for the build's channel.
+    for (const std::string& setting : options.host) {
+        if (std::string error = DesktopHost::SetFromOption(setting); !error.empty()) {
+            Log::Error("--host: {}", error);
+            return 2;
+        }
+    }
+    if (SDKManagerCopy* bridge = SDKManagerCopy::Instance()) bridge->StartBridge(&DesktopHost::Instance());
     ComponentRegistry::Instance().Register<ClickCounter>("ClickCounter");
     ComponentRegistry::Instance().Register<ListShowcase>("ListShowcase");
     ComponentRegistry::Instance().Register<ShowcaseRow>("ShowcaseRow");
@@ -129,8 +139,14 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
 
     // A developer option, so the stored park stays as it is.
     if (options.park >= 0) GameBoot::SetParkOverride(options.park);
-    // The developer option goes from the login scene straight into a run.
-    GameBoot::SetStartRun(true);
+    // The developer option goes from the login scene straight into a run; without it the login frame
+    // opens. The headless swiper and the autopilot play a run, and until the park leads into one they
+    // start there too. Headless, the swiper plays by default when going straight into a run (and
+    // with --demo swiper); nobody plays otherwise.
+    const bool autopilot = options.autopilot && options.scene.empty();
+    const bool swiper = options.demo == "swiper" || (options.demo.empty() && options.startRun);
+    const bool headlessDemo = !autopilot && options.headless && options.scene.empty() && !script && swiper;
+    GameBoot::SetStartRun(options.startRun || headlessDemo || autopilot);
     if (!options.scene.empty())
         engine.Scenes().LoadSceneImmediate(options.scene);
     else
@@ -140,17 +156,14 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     Log::Info("game server: {} (from {})", server.BaseUrl(), server.BaseUrlSource());
     CloudSave::Instance().ResendPending();
 
-    // Headless, a scripted player may play and say what happened (unless a script
-    // plays): the swiper by default when going straight into a run, nobody
-    // otherwise; or the autopilot plays (headless or windowed) and, headless,
-    // ends with its JSON summary.
-    const bool swiper = options.demo == "swiper" || (options.demo.empty() && options.startRun);
+    // The swiper says what happened; the autopilot (headless or windowed) ends,
+    // headless, with its JSON summary.
     std::unique_ptr<HeadlessDemo> demo;
     std::unique_ptr<Autopilot> pilot;
-    if (options.autopilot && options.scene.empty()) {
+    if (autopilot) {
         pilot = std::make_unique<Autopilot>(engine);
         pilot->quitOnDeath = options.headless;
-    } else if (options.headless && options.scene.empty() && !script && swiper) {
+    } else if (headlessDemo) {
         demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
     }
     if (script) script->Attach(engine);

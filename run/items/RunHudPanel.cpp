@@ -23,7 +23,14 @@ void RunHudPanel::Awake() {
     for (const Ref<SkillCount>& s : skillCounts)
         if (SkillCount* bar = s.Get()) bar->GetNode()->SetActive(false);
     scratch_.reserve(32);
-    if (GameManager* gm = GameManager::Instance()) gm->runHud = this;
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->runHud = this;
+        const std::string format = gm->GetLanguage("Text_40003");
+        if (const size_t at = format.find("{0}"); at != std::string::npos) {
+            distancePrefix_ = format.substr(0, at);
+            distanceSuffix_ = format.substr(at + 3);
+        }
+    }
 }
 
 void RunHudPanel::OnDestroy() {
@@ -89,8 +96,9 @@ void RunHudPanel::ShowNumbers() {
         if (!texts[i] || values[i] == shown_[i]) continue;
         shown_[i] = values[i];
         scratch_.clear();
+        if (i == 2) scratch_ += distancePrefix_;
         fmt::format_to(std::back_inserter(scratch_), "{}", values[i]);
-        if (i == 2) scratch_ += 'm';
+        if (i == 2) scratch_ += distanceSuffix_;
         texts[i]->SetText(scratch_);
     }
 }

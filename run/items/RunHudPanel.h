@@ -50,4 +50,7 @@ class RunHudPanel : public engine::Component {
     // The last numbers shown, so that a text is rebuilt only when its value changes.
     std::array<long long, 3> shown_{-1, -1, -1};
     std::string scratch_;
+    // The distance's text around its number in the player's language ("{0} m"),
+    // split once so that a changing distance formats without allocating.
+    std::string distancePrefix_, distanceSuffix_ = "m";
 };

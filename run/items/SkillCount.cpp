@@ -82,7 +82,11 @@ glm::vec4 SkillCount::IconColor(ItemClipID id) {
 }
 
 void SkillCount::InitIcon(ItemClipID id) {
-    if (Image* icon = skillCountIcon.Get()) icon->SetColor(IconColor(id));
+    if (Image* icon = skillCountIcon.Get()) {
+        // The kind's hue stays where its picture cannot be found.
+        icon->SetColor(IconColor(id));
+        if (GameManager* gm = GameManager::Instance()) gm->InitImage(icon, IconKey(id));
+    }
     if (Text* label = skillCountIcon_Text.Get()) {
         const bool doubling = id == ItemClipID::ClipDoubleGold || id == ItemClipID::ClipDoubleScore;
         label->GetNode()->SetActive(doubling);

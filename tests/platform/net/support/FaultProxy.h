@@ -15,6 +15,8 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -56,6 +58,11 @@ class FaultProxy {
     FaultProxy& operator=(const FaultProxy&) = delete;
 
     void SetMode(Mode m) { mode_ = m; }
+    // Answers every request of `path` with this status and body, whatever the mode.
+    void SetReply(const std::string& path, long status, std::string body) {
+        std::lock_guard<std::mutex> g(mutex_);
+        canned_[path] = {status, std::move(body)};
+    }
     void SetUpstream(std::string url) {
         std::lock_guard<std::mutex> g(mutex_);
         upstream_ = std::move(url);
@@ -119,10 +126,16 @@ class FaultProxy {
             const std::string method = head.substr(0, sp1);
             const std::string target = head.substr(sp1 + 1, sp2 - sp1 - 1);
             const std::string path = target.substr(0, target.find('?'));
+            std::optional<std::pair<long, std::string>> canned;
             {
                 std::lock_guard<std::mutex> g(mutex_);
                 ++counts_[path];
                 bodies_[path].push_back(body);
+                if (auto it = canned_.find(path); it != canned_.end()) canned = it->second;
+            }
+            if (canned) {
+                Send(fd, canned->first, "application/json", canned->second);
+                continue;
             }
             switch (mode_.load()) {
                 case Mode::Forward: {
@@ -210,6 +223,7 @@ class FaultProxy {
     mutable std::mutex mutex_;
     std::vector<std::thread> workers_;
     std::map<std::string, int> counts_;
+    std::map<std::string, std::pair<long, std::string>> canned_;
     std::map<std::string, std::vector<std::string>> bodies_;
 };
 
