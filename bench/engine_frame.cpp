@@ -24,23 +24,29 @@ Routine WaitForever() {
         co_await NextFrame();
 }
 
+// Warms up, then runs the measured frames: the time per item (`perItem` of
+// them a frame) and the heap allocations per frame in the steady state. The
+// frame time is under the fixed step, so that no FixedUpdate pass runs.
+void MeasureFrames(benchmark::State& state, Engine& e, int perItem, const char* counter) {
+    for (int i = 0; i < 3; ++i)
+        e.RunFrame(0.01);
+    const uint64_t before = engine::test::AllocationCounter::Total();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        e.RunFrame(0.01);
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(engine::test::AllocationCounter::Total() - before) / frames;
+    state.counters[counter] = ns / (frames * perItem);
+}
+
 void BM_UpdateIdleComponents(benchmark::State& state) {
     Engine e;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i)
         Node::Create("n")->AddComponent<Idle>();
-    // Frame time under the fixed step, so that no FixedUpdate pass runs.
-    for (int i = 0; i < 3; ++i)
-        e.RunFrame(0.01);
-    uint64_t before = engine::test::AllocationCounter::Total();
-    auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        e.RunFrame(0.01);
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] =
-        static_cast<double>(engine::test::AllocationCounter::Total() - before) / frames;
-    state.counters["ns/component"] = ns / (frames * count);
+    MeasureFrames(state, e, count, "ns/component");
 }
 BENCHMARK(BM_UpdateIdleComponents)->Arg(1000);
 
@@ -51,17 +57,7 @@ void BM_ResumeCoroutines(benchmark::State& state) {
     auto* owner = Node::Create("owner")->AddComponent<Owner>();
     for (int i = 0; i < count; ++i)
         owner->StartCoroutine(WaitForever());
-    for (int i = 0; i < 3; ++i)
-        e.RunFrame(0.01);
-    uint64_t before = engine::test::AllocationCounter::Total();
-    auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        e.RunFrame(0.01);
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] =
-        static_cast<double>(engine::test::AllocationCounter::Total() - before) / frames;
-    state.counters["ns/resume"] = ns / (frames * count);
+    MeasureFrames(state, e, count, "ns/resume");
 }
 BENCHMARK(BM_ResumeCoroutines)->Arg(1000);
 

@@ -9,6 +9,7 @@ using namespace engine;
 namespace {
 struct BootOptions {
     bool startRun = true;
+    int park = -1;
 };
 }  // namespace
 
@@ -17,6 +18,13 @@ void GameBoot::SetStartRun(bool on) {
 }
 bool GameBoot::StartRun() {
     return Engine::Current().Singleton<BootOptions>().startRun;
+}
+
+void GameBoot::SetParkOverride(int park) {
+    Engine::Current().Singleton<BootOptions>().park = park;
+}
+int GameBoot::ParkOverride() {
+    return Engine::Current().Singleton<BootOptions>().park;
 }
 
 void GameBoot::Start() {

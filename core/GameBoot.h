@@ -15,6 +15,12 @@ class GameBoot : public engine::Component {
     static void SetStartRun(bool on);
     static bool StartRun();
 
+    // Set by the developer option --park: the park to play this session, in place
+    // of the stored one, which stays as it is (a developer option changes no saved
+    // state). -1: none (the stored park).
+    static void SetParkOverride(int park);
+    static int ParkOverride();
+
   private:
     engine::Routine Boot();
 };

@@ -1,7 +1,10 @@
 #include "core/GameManager.h"
 
+#include <filesystem>
+
 #include "core/AudioController.h"
 #include "core/EffectController.h"
+#include "core/GameBoot.h"
 #include "core/ImageController.h"
 #include "core/LanguageController.h"
 #include "data/UserController.h"
@@ -111,10 +114,16 @@ void GameManager::InitImage(Image* image, std::string_view index) const {
 
 void GameManager::Update() {
     if (timeCtrl) timeCtrl->UpdateClock();
+    if (Input::GetKeyDown(KeyCode::Escape)) onBackPressed.Raise();
     if (Input::GetKeyDown(KeyCode::P)) {
-        // Debugging screenshots go into the data folder as 1.png, 2.png, ...
-        ++index;
-        const std::string path = Application::DataPath() + "/" + std::to_string(index);
+        // Debugging screenshots go into the data folder as 1.png, 2.png, ...,
+        // after those earlier runs left there: none is overwritten.
+        std::string path;
+        std::error_code ec;
+        do {
+            ++index;
+            path = Application::DataPath() + "/" + std::to_string(index);
+        } while (std::filesystem::exists(path + ".png", ec));
         RenderSystem::Instance().Renderer().RequestScreenshot(path + ".png");
         Log::Info("截图成功： path = {}", path);
     }
@@ -149,9 +158,11 @@ void GameManager::SetCurPetID(int v) {
     PlayerPrefs::SetInt("CurPetID", v);
 }
 int GameManager::CurPark() const {
+    if (const int park = GameBoot::ParkOverride(); park >= 0) return park;
     return PlayerPrefs::GetInt("CurPark", 0);
 }
 void GameManager::SetCurPark(int v) {
+    GameBoot::SetParkOverride(-1);  // the player's own choice from here on
     PlayerPrefs::SetInt("CurPark", v);
 }
 

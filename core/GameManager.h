@@ -104,6 +104,9 @@ class GameManager : public engine::Component {
     engine::Event<> onFittingRoomChanged, onPlayerClicked;
     engine::Event<int> onFunBuildingLevelUp, onFoodBuildingLevelUp, onParkChanged;
     engine::Event<bool> onApplicationPause;
+    // The phone's back key (Esc on a desktop): the frame that has a back or a
+    // pause takes it; with no listener nothing happens.
+    engine::Event<> onBackPressed;
     // Assigned, not added to: each scene change replaces it with its completion step.
     std::function<void()> onLoadingCompleted;
 

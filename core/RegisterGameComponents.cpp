@@ -13,6 +13,7 @@
 #include "park/ChangeBuildingLanuage.h"
 #include "platform/core/Engine.h"
 #include "platform/data/ComponentRegistry.h"
+#include "run/camera/ThemeSky.h"
 #include "run/items/Item.h"
 #include "run/items/ItemColumnGold.h"
 #include "run/items/ItemColumnScore.h"
@@ -68,6 +69,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<BuildingPattern>("BuildingPattern");
     registry.Register<ItemSlot>("ItemSlot");
     registry.Register<Item>("Item");
+    registry.Register<ThemeSky>("ThemeSky");
     registry.Register<ItemGold>("ItemGold");
     registry.Register<ItemScore>("ItemScore");
     registry.Register<ItemColumnGold>("ItemColumnGold");

@@ -1,37 +1,94 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test:
-# the test suites (the server's against SQLite and a throw-away PostgreSQL), the
-# asset check, a short headless run of the game, and the fuzz targets over their
-# corpus. This is the project's test command: CI runs exactly this.
+# The project's test command: CI runs exactly this, on a fresh 2-core machine.
+# Installs what is missing, then runs named stages one after another, each timed,
+# and ends with a table of the stage times. A failing stage stops the run.
+#
+# The game and its tests are built once, with warnings as errors and with the
+# sanitizers (ASan + UBSan, optimised): every test and every run of the game below
+# runs under them, so no separate plain build is needed. The benchmarks are built
+# (so they keep compiling) but not run.
+#
+# Stages, in order (later work adds its stage in the same way):
+#   build          the sanitizer build of the game, server, tests and benchmarks
+#   asset check    every template, scene, table and sprite loads
+#   headless run   the game boots into a run and a scripted player plays 900 frames
+#   autopilot run  the autopilot plays 1800 frames; its JSON summary is the last line
+#   test suites    every test but the load tests (the server's against SQLite and a
+#                  throw-away PostgreSQL)
+#   fuzz           the libFuzzer targets over their corpus, a fixed time each
+#   load tests     tests/load (slow clients, soaks, storms): alone, one at a time,
+#                  since they open many sockets and measure latency; each has a
+#                  fixed time
+#
+# Usage: tools/run-tests.sh [stage ...]   (default: every stage; "build" is run
+# first whenever a later stage needs it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
-cmake --preset ci >/dev/null
-cmake --build --preset ci
+preset=ci-sanitize
+build=build/$preset
+runner=$build/apps/runner/runner
 
 # Renderer tests draw offscreen; sound goes to SDL's dummy device.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# A sanitizer report fails the program that made it.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-echo "== asset check"
-build/ci/apps/runner/runner --check-assets
-
-echo "== headless run"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-build/ci/apps/runner/runner --headless --start-run --frames 900 --seed 1 --data-dir "$data" | tail -n 1
-echo "== headless autopilot run"
-build/ci/apps/runner/runner --headless --start-run --autopilot --frames 1800 --seed 1 --data-dir "$data" | tail -n 1
 
-echo "== fuzz targets"
-tools/replay-fuzz.sh 15
+declare -a stage_names=() stage_seconds=()
+stage() {
+  local name=$1
+  shift
+  echo "== $name"
+  local start=$SECONDS
+  "$@"
+  stage_names+=("$name")
+  stage_seconds+=($((SECONDS - start)))
+}
 
-# Load tests (tests/load/...: slow clients, soaks, storms) open many sockets and
-# measure latency, so they run alone, one after another, after the suites.
-echo "== test suites"
-tools/with-postgres.sh ctest --preset ci -j "$(nproc)" -LE '^load'
+build_all() {
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+}
+asset_check() { "$runner" --check-assets; }
+headless_run() {
+  "$runner" --headless --start-run --frames 900 --seed 1 --data-dir "$data" | tail -n 1
+}
+autopilot_run() {
+  "$runner" --headless --start-run --autopilot --frames 1800 --seed 1 --data-dir "$data" | tail -n 1
+}
+test_suites() { tools/with-postgres.sh ctest --preset "$preset" -j "$(nproc)" -LE '^load'; }
+fuzz() { tools/replay-fuzz.sh 15; }
+load_tests() { tools/with-postgres.sh ctest --preset "$preset" -j 1 -L '^load' --no-tests=ignore; }
 
-# Last, so that its summary closes the output.
-echo "== load tests"
-tools/with-postgres.sh ctest --preset ci -j 1 -L '^load' --no-tests=ignore
+wanted=("$@")
+want() {
+  [ ${#wanted[@]} -eq 0 ] && return 0
+  local w
+  for w in "${wanted[@]}"; do [ "$w" = "$1" ] && return 0; done
+  return 1
+}
+
+tools/install-deps.sh
+if want build || want "asset check" || want "headless run" || want "autopilot run" || want "test suites" ||
+  want "load tests"; then
+  stage "build" build_all
+fi
+want "asset check" && stage "asset check" asset_check
+want "headless run" && stage "headless run" headless_run
+want "autopilot run" && stage "autopilot run" autopilot_run
+want "test suites" && stage "test suites" test_suites
+want "fuzz" && stage "fuzz" fuzz
+want "load tests" && stage "load tests" load_tests
+
+echo "== stage times"
+total=0
+for i in "${!stage_names[@]}"; do
+  printf '%-14s %4d:%02d\n' "${stage_names[$i]}" $((stage_seconds[i] / 60)) $((stage_seconds[i] % 60))
+  total=$((total + stage_seconds[i]))
+done
+printf '%-14s %4d:%02d\n' "total" $((total / 60)) $((total % 60))

@@ -51,6 +51,7 @@ void HeadlessDemo::EndFrame() {
     if (!started_) {
         started_ = true;
         startFrame_ = frame;
+        startTime_ = engine_.GetTime().time;
         nextSwipe_ = frame + kSwipeEvery;
         lane_ = runner->positionStand;
         status_ = runner->playerStatus;
@@ -137,7 +138,7 @@ void HeadlessDemo::Finish() {
         out_ << "demo: no run was played\n";
         return;
     }
-    const double seconds = static_cast<double>(engine_.GetTime().frameCount - startFrame_) / 30.0;
+    const double seconds = engine_.GetTime().time - startTime_;
     out_ << fmt::format(
         "demo: run of {:.1f} s: z {:.2f}, {} swipes, {} lane changes, {} jumps, {} rolls, {} recyclings, "
         "{} theme switches, theme {}, {} coins, score {:.0f}, {} hits, {} deaths\n",

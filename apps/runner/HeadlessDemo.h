@@ -34,6 +34,7 @@ class HeadlessDemo : public engine::EngineSystem {
     std::ostream& out_;
     bool started_ = false;
     int64_t startFrame_ = 0;
+    double startTime_ = 0.0;  // game time at the start of the run (frames need not be 1/30 s)
     int64_t nextSwipe_ = 0;
     Position lane_ = Position::Middle;
     AniStatus status_{};

@@ -26,6 +26,11 @@ struct RunnerOptions {
     std::vector<std::string> host;  // --host KEY=VALUE: the desktop channel host's settings
     int width = 720;
     int height = 1280;
+    bool sizeGiven = false;  // --width or --height given: the window takes that size as it is
+    // The scripted player of a headless run: "swiper" or "none"; empty: the
+    // swiper with --start-run, none otherwise.
+    std::string demo;
+    bool unpaced = false;  // frames as fast as they go (for measuring)
 };
 
 // Parses argv; returns an exit code >= 0 when the program should stop (help, error).

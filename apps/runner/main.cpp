@@ -1,4 +1,9 @@
 // The game executable: windowed, or headless for tests, bots and demos.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -21,24 +26,57 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/data/PlayerPrefs.h"
 #include "platform/data/Resources.h"
+#include "platform/ui/FontLibrary.h"
 #include "run/autopilot/Autopilot.h"
 
 using namespace engine;
 
 namespace {
 
+// A font the user named that cannot be used would leave every text invisible:
+// the default font is used instead, with a warning naming the file.
+bool FontUsable(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Warning("cannot read the font {}: {}; using the default font", path, std::strerror(errno));
+        return false;
+    }
+    if (!FontLibrary(path).IsValid()) {
+        Log::Warning("{} is not a font that can be used; using the default font", path);
+        return false;
+    }
+    return true;
+}
+
+// Whether a screenshot can be written at path, asked before the frames are run
+// so that a wrong path is said at once. A file already there is left as it is.
+bool ScreenshotWritable(const std::string& path) {
+    const std::filesystem::path file(path);
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) {
+        std::cerr << "runner: cannot write the screenshot " << path << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    std::fclose(f);
+    if (!existed) std::filesystem::remove(file, ec);
+    return true;
+}
+
 // One game from start to end: a fresh engine, the window (or none), the first
 // scene, the main loop. Returns the exit code; a scenario script plays along.
 int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     Engine engine(EngineConfig{.seed = options.seed, .fixedDeltaTime = 0.02f, .headless = options.headless});
-    if (!options.dataDir.empty()) Application::SetDataPath(options.dataDir);
+    // The data folder holds the settings store, the saves and the logs.
+    Application::SetDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     Log::Init(options.checkAssets ? std::string() : Application::DataPath(), options.verbose);
     if (options.lang == "zh") Application::OverrideSystemLanguage(SystemLanguage::Chinese);
     if (options.lang == "en") Application::OverrideSystemLanguage(SystemLanguage::English);
     if (!options.assetsDir.empty()) Resources::Instance().SetRoot(options.assetsDir);
-    if (!options.fontPath.empty()) Resources::Instance().SetFontPath(options.fontPath);
+    if (!options.fontPath.empty() && FontUsable(options.fontPath))
+        Resources::Instance().SetFontPath(options.fontPath);
 
     SetupGame(engine);
     ServerSettings& server = ServerSettings::Current();
@@ -62,12 +100,35 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
 
     // Nothing is drawn headless: the state machines run in full without posing bones.
     if (options.headless) AnimationSettings::Current().samplePoses = false;
+    if (!options.screenshot.empty()) {
+        if (options.headless) {
+            std::cerr << "runner: --screenshot needs a window; without a display run it with "
+                         "SDL_VIDEODRIVER=offscreen instead of --headless\n";
+            return 1;
+        }
+        if (!ScreenshotWritable(options.screenshot)) return 1;
+    }
+    const auto& buildList = engine.Scenes().BuildList();
+    if (buildList.empty()) {
+        std::cerr << "runner: no scenes to start: "
+                  << (Resources::Instance().Root() / "Scenes/BuildList.json").string()
+                  << " is missing or lists none\n";
+        return 1;
+    }
+    if (!options.scene.empty() && !Resources::Instance().Locate("Scenes/" + options.scene, {".json"})) {
+        std::cerr << "runner: no scene '" << options.scene
+                  << "': " << (Resources::Instance().Root() / "Scenes" / (options.scene + ".json")).string()
+                  << " does not exist\n";
+        return 1;
+    }
 
     AppShellOptions shellOptions;
     shellOptions.headless = options.headless;
     shellOptions.fixedDelta = options.fixedDt;
     shellOptions.window.width = options.width;
     shellOptions.window.height = options.height;
+    shellOptions.window.fitToDisplay = !options.sizeGiven;
+    shellOptions.paced = !options.unpaced;
     shellOptions.screenshotPath = options.screenshot;
     shellOptions.screenshotFrame = options.screenshotFrame >= 0 ? options.screenshotFrame : options.frames;
     AppShell shell(engine, shellOptions);
@@ -76,18 +137,16 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
         return 1;
     }
 
-    if (options.park >= 0) PlayerPrefs::SetInt("CurPark", options.park);
+    // A developer option, so the stored park stays as it is.
+    if (options.park >= 0) GameBoot::SetParkOverride(options.park);
     // The developer option goes from the login scene straight into a run; without it the login frame
-    // opens. The headless demo and the autopilot play a run, and until the park leads into one they
-    // start there too.
+    // opens. The headless swiper and the autopilot play a run, and until the park leads into one they
+    // start there too. Headless, the swiper plays by default when going straight into a run (and
+    // with --demo swiper); nobody plays otherwise.
     const bool autopilot = options.autopilot && options.scene.empty();
-    const bool headlessDemo = !autopilot && options.headless && options.scene.empty() && !script;
+    const bool swiper = options.demo == "swiper" || (options.demo.empty() && options.startRun);
+    const bool headlessDemo = !autopilot && options.headless && options.scene.empty() && !script && swiper;
     GameBoot::SetStartRun(options.startRun || headlessDemo || autopilot);
-    const auto& buildList = engine.Scenes().BuildList();
-    if (buildList.empty()) {
-        Log::Error("the build list has no scenes");
-        return 1;
-    }
     if (!options.scene.empty())
         engine.Scenes().LoadSceneImmediate(options.scene);
     else
@@ -97,9 +156,8 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     Log::Info("game server: {} (from {})", server.BaseUrl(), server.BaseUrlSource());
     CloudSave::Instance().ResendPending();
 
-    // Headless, a scripted demo plays and says what happened (unless a script
-    // plays); or the autopilot plays (headless or windowed) and, headless, ends
-    // with its JSON summary.
+    // The swiper says what happened; the autopilot (headless or windowed) ends,
+    // headless, with its JSON summary.
     std::unique_ptr<HeadlessDemo> demo;
     std::unique_ptr<Autopilot> pilot;
     if (autopilot) {
@@ -115,6 +173,7 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     if (pilot && options.headless) std::cout << pilot->SummaryJson(frames) << std::endl;
     Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
               engine.Scenes().ActiveSceneName());
+    if (shell.ScreenshotsFailed() > 0) return 1;
     if (!script) return 0;
     script->Detach();
     if (!script->Finished() && !script->RestartRequested()) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/app/Application.h"
 #include "platform/app/MainLoop.h"
 #include "platform/audio/AudioSystem.h"
@@ -93,11 +96,14 @@ int64_t AppShell::Run(int64_t maxFrames) {
     }
     MainLoop loop(engine_, MainLoopOptions{.headless = options_.headless,
                                            .fixedDelta = options_.fixedDelta,
-                                           .maxFrames = maxFrames});
+                                           .maxFrames = maxFrames,
+                                           .paced = options_.paced});
     const int64_t frames = loop.Run();
     if (renderer_) {
-        if (const int failed = renderer_->FlushScreenshots(); failed > 0)
+        if (const int failed = renderer_->FlushScreenshots(); failed > 0) {
             Log::Error("{} screenshot(s) could not be written", failed);
+            screenshotsFailed_ += failed;
+        }
     }
     return frames;
 }
@@ -129,7 +135,14 @@ void AppShell::PumpEvents() {
         HandleEvent(event);
 }
 
+namespace {
+double NowSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 void AppShell::PollInput() {
+    frameStart_ = NowSeconds();
     if (window_) {
         PumpEvents();
         input_->Commit();
@@ -144,7 +157,13 @@ void AppShell::PollInput() {
 }
 
 void AppShell::EndFrame() {
-    overlay_.Sample(engine_.GetTime().realtimeSinceStartup);
+    // The frame's own CPU time: its steps, less the wait that keeps the GPU at
+    // most two frames behind (that is the GPU's time, shown beside it).
+    const IRenderer& renderer = render_->Renderer();
+    const double cpuMs =
+        frameStart_ < 0.0 ? 0.0
+                          : std::max(0.0, (NowSeconds() - frameStart_ - renderer.ThrottleSeconds()) * 1000.0);
+    overlay_.Sample(engine_.GetTime().realtimeSinceStartup, cpuMs, renderer.GpuFrameMs());
     if (window_) window_->SwapBuffers();
 }
 

@@ -46,6 +46,7 @@ struct AppShellOptions {
     bool audio = true;               // windowed: sound through SDL_mixer
     std::string screenshotPath;      // empty: none
     int64_t screenshotFrame = 1;     // the frame (Time::FrameCount) to capture
+    bool paced = true;               // windowed: false runs frames back to back (for measuring)
 };
 
 class AppShell final : public EngineSystem {
@@ -63,6 +64,8 @@ class AppShell final : public EngineSystem {
     // Runs frames until `maxFrames` (-1: no limit) or a quit; returns how many ran.
     // Waits for the screenshots before it returns.
     int64_t Run(int64_t maxFrames = -1);
+    // Screenshots that could not be written (logged with their paths), over every Run.
+    int ScreenshotsFailed() const { return screenshotsFailed_; }
 
     IRenderer& Renderer();
     Window* GetWindow() const { return window_.get(); }
@@ -90,6 +93,8 @@ class AppShell final : public EngineSystem {
     int uiPass_ = 0;
     int overlayPass_ = 0;
     bool screenshotRequested_ = false;
+    double frameStart_ = -1.0;  // real time of this frame's input step
+    int screenshotsFailed_ = 0;
 };
 
 }  // namespace engine

@@ -173,6 +173,11 @@ AssetReport CheckAssets(const fs::path& root) {
             resources.LoadSprite(name.substr(0, name.size() - 4));
         }
     }
+    // A folder with nothing to check is not a folder of good assets: most likely
+    // the wrong folder was given.
+    if (report.files == 0 && !ec)
+        report.problems.push_back(
+            {"", "", "no templates, scenes, tables or sprites in " + root.string() + ": is it the assets folder?"});
     return report;
 }
 

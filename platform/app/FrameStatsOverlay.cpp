@@ -30,7 +30,7 @@ void FrameStatsOverlay::SetVisible(bool visible) {
     quadsDirty_ = true;
 }
 
-void FrameStatsOverlay::Sample(double now) {
+void FrameStatsOverlay::Sample(double now, double cpuMs, double gpuMs) {
     if (last_ < 0.0) {
         last_ = windowStart_ = now;
         return;
@@ -38,23 +38,38 @@ void FrameStatsOverlay::Sample(double now) {
     windowWorst_ = std::max(windowWorst_, now - last_);
     last_ = now;
     ++windowFrames_;
+    windowCpu_ += cpuMs;
+    if (gpuMs >= 0.0) {
+        windowGpu_ += gpuMs;
+        ++windowGpuFrames_;
+    }
     const double span = now - windowStart_;
     if (span < kWindowSeconds) return;
     fps_ = static_cast<float>(windowFrames_ / span);
     meanMs_ = static_cast<float>(span * 1000.0 / windowFrames_);
     worstMs_ = static_cast<float>(windowWorst_ * 1000.0);
+    cpuMs_ = static_cast<float>(windowCpu_ / windowFrames_);
+    gpuMs_ = windowGpuFrames_ > 0 ? static_cast<float>(windowGpu_ / windowGpuFrames_) : -1.0f;
     windowStart_ = now;
     windowFrames_ = 0;
     windowWorst_ = 0.0;
+    windowCpu_ = windowGpu_ = 0.0;
+    windowGpuFrames_ = 0;
     figuresChanged_ = true;
 }
 
 void FrameStatsOverlay::UpdateText(const IRenderer& renderer) {
     const RenderStats& stats = renderer.Stats();
-    std::array<char, 128> next{};
-    const auto written = fmt::format_to_n(next.data(), next.size() - 1,
-                                          "FPS {:.1f}  {:.1f} ms (max {:.1f})\ndraws {}  tris {}", fps_,
-                                          meanMs_, worstMs_, stats.drawCalls, stats.triangles);
+    std::array<char, 160> next{};
+    const auto written =
+        gpuMs_ >= 0.0f
+            ? fmt::format_to_n(
+                  next.data(), next.size() - 1,
+                  "FPS {:.1f}  {:.1f} ms (max {:.1f})\ncpu {:.2f} ms  gpu {:.2f} ms\ndraws {}  tris {}", fps_,
+                  meanMs_, worstMs_, cpuMs_, gpuMs_, stats.drawCalls, stats.triangles)
+            : fmt::format_to_n(next.data(), next.size() - 1,
+                               "FPS {:.1f}  {:.1f} ms (max {:.1f})\ncpu {:.2f} ms  gpu -\ndraws {}  tris {}",
+                               fps_, meanMs_, worstMs_, cpuMs_, stats.drawCalls, stats.triangles);
     const size_t length = std::min(written.size, next.size() - 1);
     if (length == textLength_ && std::memcmp(next.data(), text_.data(), length) == 0) return;
     text_ = next;

@@ -1,12 +1,14 @@
 #pragma once
 // FrameStatsOverlay: the F3 debug readout in the top-left corner — frames per
-// second, the mean and worst frame time of the last half second, and the draw
-// calls and triangles of the frame. Drawn as UI quads through the renderer after
-// the cameras (an overlay pass of the render system), with its own font library
-// and glyph textures so it never disturbs the interface's atlas; without a font
-// it shows a frame-time bar instead. The text is rebuilt only when a shown value
-// changes, twice a second at most, so a shown overlay allocates nothing per frame.
-// Owned by the application shell, which calls Release before its renderer goes.
+// second, the mean and worst frame interval of the last half second, what a
+// frame itself costs (its CPU time: the work from input to end of frame, without
+// the pacing sleep or the wait for the GPU; its GPU time, measured by the
+// renderer), and the draw calls and triangles of the frame. The interval shows
+// the pacing (33 ms at 30 per second); the costs show how much room is left. Drawn as UI quads through the
+// renderer after the cameras (an overlay pass of the render system), with its own font library and glyph
+// textures so it never disturbs the interface's atlas; without a font it shows a frame-time bar instead. The
+// text is rebuilt only when a shown value changes, twice a second at most, so a shown overlay allocates
+// nothing per frame. Owned by the application shell, which calls Release before its renderer goes.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -37,7 +39,9 @@ class FrameStatsOverlay {
 
     // Counts a frame that ended at `now` (real seconds); every frame, shown or not,
     // so the figures are current the moment it is shown.
-    void Sample(double now);
+    // `cpuMs`: the frame's own work; `gpuMs`: the renderer's latest GPU frame
+    // time (negative when not measured).
+    void Sample(double now, double cpuMs = 0.0, double gpuMs = -1.0);
     // Draws on `renderer`, whose target is `height` pixels tall (when visible).
     void Draw(IRenderer& renderer, int height);
     // Destroys the textures made on the renderer last drawn on.
@@ -48,6 +52,8 @@ class FrameStatsOverlay {
     float FramesPerSecond() const { return fps_; }
     float MeanFrameMs() const { return meanMs_; }
     float WorstFrameMs() const { return worstMs_; }
+    float CpuFrameMs() const { return cpuMs_; }
+    float GpuFrameMs() const { return gpuMs_; }
 
   private:
     struct PageTexture {
@@ -74,9 +80,12 @@ class FrameStatsOverlay {
     double windowStart_ = -1.0;
     int windowFrames_ = 0;
     double windowWorst_ = 0.0;
-    float fps_ = 0.0f, meanMs_ = 0.0f, worstMs_ = 0.0f;
+    double windowCpu_ = 0.0;
+    double windowGpu_ = 0.0;
+    int windowGpuFrames_ = 0;
+    float fps_ = 0.0f, meanMs_ = 0.0f, worstMs_ = 0.0f, cpuMs_ = 0.0f, gpuMs_ = -1.0f;
     bool figuresChanged_ = false;
-    std::array<char, 128> text_{};
+    std::array<char, 160> text_{};
     size_t textLength_ = 0;
 };
 

@@ -16,34 +16,7 @@ namespace json_detail {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at p (RFC 3629: no overlong forms, no
-// surrogates, nothing above U+10FFFF), or 0 when there is none.
-std::size_t Utf8SequenceLength(const unsigned char* p, std::size_t available) {
-    const unsigned char c = p[0];
-    if (c < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        if (c == 0xE0) low = 0xA0;   // below: overlong
-        if (c == 0xED) high = 0x9F;  // above: UTF-16 surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        if (c == 0xF0) low = 0x90;   // below: overlong
-        if (c == 0xF4) high = 0x8F;  // above: beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (available < length) return 0;
-    if (p[1] < low || p[1] > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
-    }
-    return length;
-}
+using engine::Utf8SequenceLength;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -163,12 +163,28 @@ void SettingsStore::CloseFile() {
 }
 
 void SettingsStore::MoveAsideCorruptFiles() {
+    // Earlier damaged copies are kept: the first is "settings.db.corrupt", later
+    // ones "settings.db.corrupt.2", ".3", ... (the first number none of the three
+    // files has), so that a copy someone may want to look at is never overwritten.
+    const char* const suffixes[] = {"", "-wal", "-shm"};
+    std::string mark = ".corrupt";
+    for (int n = 2;; ++n) {
+        bool taken = false;
+        for (const char* suffix : suffixes) {
+            std::filesystem::path to = path_;
+            to += mark + suffix;
+            std::error_code ec;
+            taken = taken || std::filesystem::exists(to, ec);
+        }
+        if (!taken) break;
+        mark = ".corrupt." + std::to_string(n);
+    }
     // The -wal file goes too: left behind, it would be replayed into the new store.
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : suffixes) {
         std::filesystem::path from = path_;
         from += suffix;
         std::filesystem::path to = path_;
-        to += std::string(".corrupt") + suffix;
+        to += mark + suffix;
         std::error_code ec;
         if (!std::filesystem::exists(from, ec)) continue;
         std::filesystem::rename(from, to, ec);

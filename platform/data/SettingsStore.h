@@ -17,7 +17,8 @@
 //
 // When the file cannot be used the store still works, for this run only:
 //   - a file that is not a database or is corrupt is renamed "settings.db.corrupt"
-//     (its -wal and -shm files alike), logged, and a fresh store is created;
+//     (its -wal and -shm files alike; when that name is taken by an earlier copy,
+//     "settings.db.corrupt.2", ".3", ...), logged, and a fresh store is created;
 //   - any other failure (folder not writable, file locked by another process) is
 //     logged and the store keeps its values in memory; IsPersistent() is then false
 //     and every Set returns false.

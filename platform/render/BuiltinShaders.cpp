@@ -161,6 +161,31 @@ void main() {
 )glsl";
 }
 
+const char* BuiltinShaders::SkyVertex() {
+    return R"glsl(#version 330 core
+out float vHeight;  // 0 at the bottom of the viewport, 1 at the top
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)glsl";
+}
+
+const char* BuiltinShaders::SkyFragment() {
+    return R"glsl(#version 330 core
+in float vHeight;
+uniform vec4 uHorizon;
+uniform vec4 uTop;
+uniform float uHorizonHeight;  // where the gradient starts, 0..1 of the viewport
+out vec4 fragColor;
+void main() {
+    float t = smoothstep(uHorizonHeight, 1.0, vHeight);
+    fragColor = mix(uHorizon, uTop, t);
+}
+)glsl";
+}
+
 const char* BuiltinShaders::UIVertex() {
     return R"glsl(#version 330 core
 layout(location = 0) in vec2 aPosition;   // pixels, origin bottom-left

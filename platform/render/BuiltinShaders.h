@@ -12,6 +12,9 @@ class BuiltinShaders {
     // Camera-facing particle quads, one instance per particle.
     static const char* ParticleVertex();
     static const char* ParticleFragment();
+    // A full-viewport triangle (no vertex buffer) shading a vertical gradient.
+    static const char* SkyVertex();
+    static const char* SkyFragment();
     // Screen-space UI quads in pixels.
     static const char* UIVertex();
     static const char* UIFragment();

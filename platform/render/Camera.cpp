@@ -100,6 +100,9 @@ void Camera::FillView(CameraView& view) const {
     view.viewport = viewport_;
     view.clearFlags = clearFlags_;
     view.clearColor = backgroundColor_;
+    view.skyGradient = skyGradient_;
+    view.skyTopColor = skyTopColor_;
+    view.skyHorizonHeight = skyHorizonHeight_;
     view.cullingMask = CullingMaskBits();
 }
 

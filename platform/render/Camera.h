@@ -32,7 +32,7 @@ RUNNER_ENUM_NAMES(ClearFlags, SolidColor, DepthOnly, Nothing);
 
 class Camera : public Component {
     RUNNER_FIELDS(fieldOfView_, nearClip_, farClip_, orthographic_, orthographicSize_, depth_, clearFlags_,
-                  backgroundColor_, cullingMask_, viewport_);
+                  backgroundColor_, cullingMask_, viewport_, skyGradient_, skyTopColor_, skyHorizonHeight_);
 
   public:
     const char* TypeName() const override { return "Camera"; }
@@ -56,6 +56,11 @@ class Camera : public Component {
     void SetClearFlags(ClearFlags flags) { clearFlags_ = flags; }
     const glm::vec4& BackgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(const glm::vec4& c) { backgroundColor_ = c; }
+    // A sky from the background colour (the horizon) up to the top colour; see CameraView.
+    bool SkyGradient() const { return skyGradient_; }
+    void SetSkyGradient(bool on) { skyGradient_ = on; }
+    const glm::vec4& SkyTopColor() const { return skyTopColor_; }
+    void SetSkyTopColor(const glm::vec4& c) { skyTopColor_ = c; }
     // x, y, width, height in 0..1 of the screen, origin bottom-left.
     const glm::vec4& Viewport() const { return viewport_; }
     void SetViewport(const glm::vec4& v) { viewport_ = v; }
@@ -97,6 +102,9 @@ class Camera : public Component {
     glm::vec4 backgroundColor_{0.19f, 0.30f, 0.47f, 1.0f};
     std::vector<std::string> cullingMask_;
     glm::vec4 viewport_{0.0f, 0.0f, 1.0f, 1.0f};
+    bool skyGradient_ = false;
+    glm::vec4 skyTopColor_{0.19f, 0.30f, 0.47f, 1.0f};
+    float skyHorizonHeight_ = 0.45f;
 
     DrawList drawList_;
     // The bits of cullingMask_, worked out when it changes (or, while a name is

@@ -28,6 +28,12 @@ struct CameraView {
     glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height in 0..1, origin bottom-left
     ClearFlags clearFlags = ClearFlags::SolidColor;
     glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // With a solid-colour clear: a sky from clearColor (the horizon, which is the
+    // fog's colour too, so far things melt into it) up to skyTopColor at the top
+    // of the viewport, the blend starting skyHorizonHeight (0..1) up the viewport.
+    bool skyGradient = false;
+    glm::vec4 skyTopColor{0.19f, 0.30f, 0.47f, 1.0f};
+    float skyHorizonHeight = 0.45f;
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit n set: layer n is drawn
     glm::vec3 position{0.0f};            // world position (fog distance, sorting)
 

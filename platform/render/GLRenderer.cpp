@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -104,6 +105,19 @@ int MeshProgramIndex(ShaderKind kind, bool textured) {
 }  // namespace
 
 struct GLRenderer::State final : MeshInfoSource {
+    // Frame pacing on the GPU side: a fence per frame in flight, and a ring of
+    // time-elapsed queries long enough that a query is done before it is reused.
+    static constexpr int kTimers = 4;
+    GLsync inFlight[kFramesInFlight] = {};
+    GLuint timers[kTimers] = {};
+    bool timerPending[kTimers] = {};
+    bool timerRunning = false;
+    uint64_t frameIndex = 0;
+    double gpuMs = -1.0;
+    double throttleSeconds = 0.0;
+    void BeginFrameTiming();
+    void EndFrameTiming();
+
     SlotMap<GLMesh, MeshHandle> meshes;
     const MeshInfo* FindMesh(MeshHandle mesh) const override {
         const GLMesh* m = meshes.Get(mesh);
@@ -111,6 +125,11 @@ struct GLRenderer::State final : MeshInfoSource {
     }
     SlotMap<GLTexture, TextureHandle> textures;
     MeshProgram meshPrograms[kMeshPrograms];
+
+    GLShaderProgram skyProgram;
+    GLint skyHorizon = -1, skyTop = -1, skyHorizonHeight = -1;
+    GLuint skyVao = 0;
+    void DrawSky(const CameraView& view);
 
     GLShaderProgram particleProgram;
     GLint pView = -1, pProjection = -1, pRight = -1, pUp = -1, pQOffset = -1, pDist = -1, pPremultiply = -1;
@@ -271,6 +290,13 @@ bool GLRenderer::State::BuildPrograms(std::string& error) {
     pPremultiply = particleProgram.Uniform("uPremultiply");
     particleProgram.SetSamplerUnit("uTexture", 0);
 
+    if (!skyProgram.Build("sky", BuiltinShaders::SkyVertex(), BuiltinShaders::SkyFragment(), "", error))
+        return false;
+    skyHorizon = skyProgram.Uniform("uHorizon");
+    skyTop = skyProgram.Uniform("uTop");
+    skyHorizonHeight = skyProgram.Uniform("uHorizonHeight");
+    glGenVertexArrays(1, &skyVao);  // core profile draws need a bound vertex array, even an empty one
+
     if (!uiProgram.Build("ui", BuiltinShaders::UIVertex(), BuiltinShaders::UIFragment(), "", error))
         return false;
     uiProjection = uiProgram.Uniform("uProjection");
@@ -393,9 +419,13 @@ GLRenderer::~GLRenderer() {
         glDeleteBuffers(1, &pbo);
     const GLuint buffers[] = {s.particleQuadVbo, s.particleQuadIbo, s.particleInstanceVbo, s.uiVbo, s.uiIbo};
     glDeleteBuffers(5, buffers);
-    const GLuint vaos[] = {s.particleVao, s.uiVao};
-    glDeleteVertexArrays(2, vaos);
+    const GLuint vaos[] = {s.particleVao, s.uiVao, s.skyVao};
+    glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &s.whiteTexture);
+    if (s.timerRunning) glEndQuery(GL_TIME_ELAPSED);
+    if (s.timers[0] != 0) glDeleteQueries(State::kTimers, s.timers);
+    for (GLsync& fence : s.inFlight)
+        if (fence) glDeleteSync(fence);
 }
 
 const std::string& GLRenderer::Description() const {
@@ -403,6 +433,68 @@ const std::string& GLRenderer::Description() const {
 }
 const RenderStats& GLRenderer::Stats() const {
     return s_->stats;
+}
+double GLRenderer::GpuFrameMs() const {
+    return s_->gpuMs;
+}
+double GLRenderer::ThrottleSeconds() const {
+    return s_->throttleSeconds;
+}
+
+// Drawn over the cleared colour with depth off: everything of the scene covers it.
+void GLRenderer::State::DrawSky(const CameraView& view) {
+    SetBlend(false, GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
+    SetDepth(false, false);
+    SetCull(CullMode::Off, false);
+    UseProgram(skyProgram.Id());
+    glUniform4fv(skyHorizon, 1, &view.clearColor.x);
+    glUniform4fv(skyTop, 1, &view.skyTopColor.x);
+    glUniform1f(skyHorizonHeight, view.skyHorizonHeight);
+    BindVao(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+void GLRenderer::State::BeginFrameTiming() {
+    if (timerRunning) {  // a frame begun and never ended: its timing is dropped
+        glEndQuery(GL_TIME_ELAPSED);
+        timerRunning = false;
+    }
+    // Two frames may be queued: wait for the one before the previous to finish.
+    throttleSeconds = 0.0;
+    GLsync& fence = inFlight[frameIndex % kFramesInFlight];
+    if (fence) {
+        const auto start = std::chrono::steady_clock::now();
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 2'000'000'000);  // 2 s at most
+        glDeleteSync(fence);
+        fence = nullptr;
+        throttleSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (timers[0] == 0) glGenQueries(kTimers, timers);
+    // The oldest first, so that gpuMs ends up the newest result that is in.
+    for (uint64_t age = kTimers; age >= 1; --age) {
+        if (frameIndex < age) continue;
+        const int t = static_cast<int>((frameIndex - age) % kTimers);
+        if (!timerPending[t]) continue;
+        GLint available = 0;
+        glGetQueryObjectiv(timers[t], GL_QUERY_RESULT_AVAILABLE, &available);
+        if (!available && age < kTimers) continue;
+        GLuint64 ns = 0;
+        glGetQueryObjectui64v(timers[t], GL_QUERY_RESULT, &ns);  // the oldest is done: frames in flight <= 2
+        timerPending[t] = false;
+        gpuMs = static_cast<double>(ns) / 1.0e6;
+    }
+    glBeginQuery(GL_TIME_ELAPSED, timers[frameIndex % kTimers]);
+    timerRunning = true;
+}
+
+void GLRenderer::State::EndFrameTiming() {
+    if (!timerRunning) return;
+    glEndQuery(GL_TIME_ELAPSED);
+    timerRunning = false;
+    timerPending[frameIndex % kTimers] = true;
+    inFlight[frameIndex % kFramesInFlight] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    ++frameIndex;
 }
 
 // ---------------------------------------------------------------- meshes
@@ -564,6 +656,7 @@ void GLRenderer::BeginFrame(int width, int height) {
     s.InvalidateCache();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.PollScreenshots(false);
+    s.BeginFrameTiming();
 }
 
 void GLRenderer::State::BindMeshProgram(const ViewContext& vc, MeshProgram& p) {
@@ -701,6 +794,7 @@ void GLRenderer::RenderView(const CameraView& view, const DrawList& list) {
             bits |= GL_COLOR_BUFFER_BIT;
         }
         glClear(bits);
+        if (view.clearFlags == ClearFlags::SolidColor && view.skyGradient) s.DrawSky(view);
     }
     s.SetScissor(false, {});
 
@@ -789,6 +883,7 @@ void GLRenderer::EndFrame() {
     State& s = *s_;
     s.FlushUI();
     if (!s.shotRequests.empty()) s.CaptureScreenshot();
+    s.EndFrameTiming();
     s.PollScreenshots(false);
     s.CheckErrors("frame");
 }

@@ -4,6 +4,11 @@
 // instanced quads, UI runs share one streamed vertex buffer, screenshots are read
 // into pixel-pack buffers and written by a worker thread.
 //
+// Each frame is timed on the GPU (a time-elapsed query, read back a few frames
+// later without waiting) and fenced: BeginFrame waits for the frame before the
+// previous one to finish, so the driver never queues more than two frames
+// however fast frames are submitted.
+//
 // Made after the window's GL context is current, used and destroyed on that
 // thread with the context still alive (destroy it before the Window). The
 // application owns it. GL types stay in the .cpp so headless code can include it.
@@ -41,7 +46,11 @@ class GLRenderer final : public IRenderer {
     bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
 
     const RenderStats& Stats() const override;
+    double GpuFrameMs() const override;
+    double ThrottleSeconds() const override;
     bool IsHeadless() const override { return false; }
+
+    static constexpr int kFramesInFlight = 2;
 
     // "OpenGL <version> | <renderer>" of the context, for the log.
     const std::string& Description() const;

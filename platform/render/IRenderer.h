@@ -86,6 +86,12 @@ class IRenderer {
     virtual bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) = 0;
 
     virtual const RenderStats& Stats() const = 0;
+    // The GPU time of the latest frame whose timing has come back, in
+    // milliseconds; negative when the renderer does not measure it.
+    virtual double GpuFrameMs() const { return -1.0; }
+    // Seconds the last BeginFrame waited for the GPU so as to keep at most two
+    // frames queued (0 when it did not wait).
+    virtual double ThrottleSeconds() const { return 0.0; }
     virtual bool IsHeadless() const = 0;
 
   protected:

@@ -7,6 +7,8 @@
 #include "core/GameSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/KeyCode.h"
 #include "ui/GuiController.h"
 
 using namespace engine;
@@ -114,6 +116,20 @@ TEST_F(GameManagerTest, ASceneChangeWhileOneRunsIsIgnored) {
     // Once complete, the next change is taken.
     gm->GoToRace();
     EXPECT_TRUE(gm->IsChangingScene());
+}
+
+// Esc is the phone's back key: each press reaches whoever listens, once.
+TEST_F(GameManagerTest, EscapeIsTheBackKey) {
+    auto* gm = Node::Create("GameManager")->AddComponent<GameManager>();
+    Frame();
+    int backs = 0;
+    gm->onBackPressed += [&] { ++backs; };
+    const int64_t next = engine.GetTime().frameCount + 1;
+    InputSystem::Instance().QueueKeyPress(next, KeyCode::Escape, 3);
+    InputSystem::Instance().QueueKeyPress(next + 5, KeyCode::Escape);
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_EQ(backs, 2);  // held for three frames: still one press
 }
 
 TEST_F(GameManagerTest, ResetStartsARunWithTheStarterLife) {

@@ -14,6 +14,13 @@ class GLRenderer;
 
 namespace engine::test {
 
+// Keeps the loaded OpenGL driver (the "*_dri.so" module) in memory until the
+// process ends, even after its last context is gone. Called once a window
+// exists. Under the leak checker this lets a report at exit name the driver, so
+// that the one leak of the software driver's code generator can be let through
+// by its library name (see OffscreenGLWindow.cpp) and nothing else is.
+void PinGraphicsDriver();
+
 class OffscreenGLWindow {
   public:
     OffscreenGLWindow(int width, int height);

@@ -167,6 +167,24 @@ TEST_F(SettingsStoreTest, AFileThatIsNotADatabaseIsKeptAsideAndAFreshStoreStarts
     EXPECT_EQ(Open()->GetInt("fresh"), 1);
 }
 
+// A second damaged file does not overwrite the first one's copy: each is kept.
+TEST_F(SettingsStoreTest, EachDamagedFileIsKeptUnderANameOfItsOwn) {
+    ErrorLog log;
+    for (int round = 0; round < 3; ++round) {
+        {
+            std::ofstream garbage(File(), std::ios::binary | std::ios::trunc);
+            garbage << std::string(4096 * (round + 1), static_cast<char>('a' + round));
+        }
+        EXPECT_TRUE(Open()->IsPersistent());
+    }
+    const char* const copies[] = {"settings.db.corrupt", "settings.db.corrupt.2", "settings.db.corrupt.3"};
+    for (int round = 0; round < 3; ++round) {
+        const auto copy = folder.Path() / copies[round];
+        ASSERT_TRUE(std::filesystem::exists(copy)) << copy;
+        EXPECT_EQ(std::filesystem::file_size(copy), 4096u * static_cast<unsigned>(round + 1)) << copy;
+    }
+}
+
 TEST_F(SettingsStoreTest, ADamagedTableIsKeptAsideAndAFreshStoreStarts) {
     {
         auto store = Open();

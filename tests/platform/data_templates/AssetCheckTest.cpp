@@ -2,10 +2,12 @@
 // reported, no good one is.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 
 #include "platform/app/AssetCheck.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/platform/data_templates/TestComponents.h"
 
 using namespace engine;
@@ -49,10 +51,19 @@ TEST_F(AssetCheckTest, ReportsEveryBrokenFileAndNoGoodOne) {
         << out.str();
 }
 
-TEST_F(AssetCheckTest, AMissingFolderIsOneProblem) {
-    AssetReport report = CheckAssets(FixtureRoot() / "no-such-folder");
-    ASSERT_EQ(report.problems.size(), 1u);
-    EXPECT_EQ(report.files, 0);
+// A missing folder, and a folder with nothing in it to check (most likely the
+// wrong one was given), are each one problem naming the folder: neither passes.
+TEST_F(AssetCheckTest, AMissingOrEmptyFolderIsOneProblemNamingIt) {
+    test::TempFolder empty("assets");
+    for (const std::filesystem::path& root : {FixtureRoot() / "no-such-folder", empty.Path()}) {
+        AssetReport report = CheckAssets(root);
+        ASSERT_EQ(report.problems.size(), 1u) << root;
+        EXPECT_EQ(report.files, 0);
+        EXPECT_NE(report.problems[0].reason.find(root.string()), std::string::npos)
+            << report.problems[0].reason;
+        std::ostringstream out;
+        EXPECT_EQ(RunAssetCheck(root, out), 1);
+    }
 }
 
 }  // namespace

@@ -113,6 +113,30 @@ TEST_F(GLRendererTest, PositiveXIsOnTheRightAndUpIsUp) {
     EXPECT_TRUE(IsClear(px, qx, kHeight - 1 - qy));
 }
 
+// A sky: the horizon colour (the clear colour) below where the blend starts, the
+// top colour at the top, a mix between; the scene is drawn over it.
+TEST_F(GLRendererTest, SkyGradientRunsFromTheHorizonUpToTheTopBehindTheScene) {
+    CameraView view = Camera();
+    view.skyGradient = true;
+    view.clearColor = {1.0f, 0.6f, 0.2f, 1.0f};
+    view.skyTopColor = {0.2f, 0.2f, 0.6f, 1.0f};
+    view.skyHorizonHeight = 0.5f;
+    Material red(ShaderKind::Unlit);
+    red.SetColor({1, 0, 0, 1});
+    list.Add(r->PrimitiveMesh(PrimitiveType::Cube), &red, At(0, 0, 0, 0.5f));
+    const auto px = Frame(view, list);
+    ExpectColor(px, 2, 2, {255, 153, 51, 255});              // bottom row: the horizon
+    ExpectColor(px, 2, kHeight / 4, {255, 153, 51, 255});    // below the blend: still the horizon
+    ExpectColor(px, 2, kHeight - 1, {51, 51, 153, 255}, 4);  // top row: the top colour
+    const Rgba mid = PixelAt(px, 2, kHeight * 3 / 4);        // half way up the blend
+    EXPECT_LT(mid.r, 250);
+    EXPECT_GT(mid.r, 56);
+    ExpectColor(px, kCx, kCy, {255, 0, 0, 255}, 0);  // the cube over the sky
+
+    view.skyGradient = false;  // off: the plain clear colour all the way up
+    ExpectColor(Frame(view, list), 2, kHeight - 1, {255, 153, 51, 255});
+}
+
 TEST_F(GLRendererTest, LitCubeTakesAmbientPlusDiffuseOnTheFaceTowardsTheLight) {
     RenderEnvironment env;
     env.ambient = glm::vec3(0.2f);

@@ -7,6 +7,7 @@
 
 #include "platform/app/Window.h"
 #include "platform/render/GLRenderer.h"
+#include "tests/harness/OffscreenGLWindow.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ TEST_F(WindowTest, OpensPortraitWithACoreContextAndClosesCleanly) {
         config.fitToDisplay = false;
         auto window = Window::Create(config, error);
         if (!window) GTEST_SKIP() << "no window here: " << error;
+        test::PinGraphicsDriver();
         EXPECT_EQ(window->DrawableSize(), glm::ivec2(720, 1280));
         EXPECT_EQ(window->WindowSize(), glm::ivec2(720, 1280));
         EXPECT_NE(window->ContextDescription().find("OpenGL"), std::string::npos);

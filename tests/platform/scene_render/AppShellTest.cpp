@@ -18,6 +18,7 @@
 #include "platform/audio/SdlMixerAudio.h"
 #include "platform/input/InputSystem.h"
 #include "tests/platform/scene_render/SceneFixture.h"
+#include "tests/harness/OffscreenGLWindow.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -75,6 +76,7 @@ TEST_F(AppShellTest, WindowedItDrawsTheSceneAndWritesTheChosenFrame) {
     options.screenshotFrame = 5;
     AppShell shell(engine, options);
     if (!shell.Ok()) GTEST_SKIP() << "no window here: " << shell.Error();
+    test::PinGraphicsDriver();
     LoadRenderTest();
     EXPECT_FALSE(shell.Renderer().IsHeadless());
     EXPECT_NE(dynamic_cast<SdlMixerAudio*>(&AudioSystem::Current().Backend()), nullptr);
@@ -109,6 +111,7 @@ TEST_F(AppShellTest, WindowEventsPauseResumeToggleTheOverlayAndQuit) {
     options.screenshotFrame = 20;  // while the overlay is shown
     AppShell shell(engine, options);
     if (!shell.Ok()) GTEST_SKIP() << "no window here: " << shell.Error();
+    test::PinGraphicsDriver();
     LoadRenderTest();
     shell.Run(1);
     const uint32_t uiBefore = shell.Renderer().Stats().uiBatches;
@@ -129,6 +132,9 @@ TEST_F(AppShellTest, WindowEventsPauseResumeToggleTheOverlayAndQuit) {
     EXPECT_TRUE(shell.Overlay().Visible());
     EXPECT_GT(shell.Renderer().Stats().uiBatches, uiBefore);
     EXPECT_NE(shell.Overlay().Text().find("FPS"), std::string_view::npos) << shell.Overlay().Text();
+    // The frame's own cost beside the paced interval; the GL renderer measures its GPU time.
+    EXPECT_NE(shell.Overlay().Text().find("cpu "), std::string_view::npos) << shell.Overlay().Text();
+    EXPECT_NE(shell.Overlay().Text().find(" ms  gpu "), std::string_view::npos) << shell.Overlay().Text();
     ASSERT_EQ(shell.Renderer().FlushScreenshots(), 0);
     // Top-left, over the sky: the readout's dark box with white text on it.
     int w = 0, h = 0, channels = 0;

@@ -26,6 +26,7 @@
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
+#include "tests/harness/OffscreenGLWindow.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -56,6 +57,7 @@ class RunContentShotTest : public ::testing::TestWithParam<int> {
         o.window.hidden = true;
         shell = std::make_unique<AppShell>(engine, o);
         if (!shell->Ok()) GTEST_SKIP() << "no window here: " << shell->Error();
+        test::PinGraphicsDriver();  // the sanitizers' leak report can then name the GL driver
         GameBoot::SetStartRun(true);
         engine.Scenes().LoadSceneImmediate("SceneLogin");
         for (int i = 0; i < 400 && !Running(); ++i)
