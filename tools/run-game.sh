@@ -29,7 +29,7 @@ if [ -z "$remote" ]; then targets+=(runner-server); fi
 cmake --build --preset release --target "${targets[@]}" >/dev/null
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
-  case " ${args[*]} " in *" --headless "*) ;; *) args=(--headless --frames 900 "${args[@]}") ;; esac
+  case " ${args[*]} " in *" --headless "*) ;; *) args=(--headless --start-run --frames 900 "${args[@]}") ;; esac
 fi
 
 if [ -z "$remote" ]; then

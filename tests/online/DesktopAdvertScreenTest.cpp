@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "tests/harness/OffscreenGLWindow.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -57,6 +58,7 @@ TEST(DesktopAdvertScreenTest, TheAdvertCoversTheScreenInBothLanguagesAndATapSkip
         engine::Engine engine;
         engine::AppShell shell(engine, Windowed(png));
         if (!shell.Ok()) GTEST_SKIP() << "no window here: " << shell.Error();
+        engine::test::PinGraphicsDriver();  // the sanitizers' leak report can then name the GL driver
         std::optional<DesktopAdvert::Outcome> outcome;
         DesktopAdvert::Show(5.0f, chinese, [&](DesktopAdvert::Outcome o) { outcome = o; });
         shell.Run(12);
