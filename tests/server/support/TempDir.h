@@ -1,34 +1,18 @@
 #pragma once
-
-#include <cstdlib>
+// The server tests' temporary folder: the harness's, with the names those tests use.
 #include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <system_error>
+
+#include "tests/harness/TempFolder.h"
 
 namespace runner::server::test {
 
-// A fresh folder under the system's temporary folder, removed with
-// everything in it when the object goes.
-class TempDir {
+class TempDir : public engine::test::TempFolder {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "runner-server-test.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir() : TempFolder("server-test") {}
 
-    const std::filesystem::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
+    const std::filesystem::path& path() const { return Path(); }
+    std::string File(const std::string& name) const { return (Path() / name).string(); }
 };
 
 }  // namespace runner::server::test
