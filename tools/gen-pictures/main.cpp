@@ -662,7 +662,8 @@ void Build() {
     // Goods by reward id (Image_1 followed by the id in four digits): currencies,
     // skill fragments, props, pet fragments.
     auto goods = [](int id) {
-        char b[16];
+        // Room for any int, so no id can cut the name short.
+        char b[32];
         std::snprintf(b, sizeof b, "Image_1%04d", id);
         return std::string(b);
     };
