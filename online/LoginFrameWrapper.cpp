@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "ui/HyperLink.h"
+#include "ui/LoadingFrameWrapper.h"
 
 using namespace engine;
 using Zentra::HttpManager;
@@ -122,17 +123,8 @@ void LoginFrameWrapper::OnShowTextAndImage(ElementDict&) {
 void LoginFrameWrapper::Update() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (Image* bar = loginBar_.Get()) {
-        const float target = gm->LoadingPercent / 100.0f;
-        const float fill = bar->FillAmount();
-        bar->SetFillAmount(fill + (target - fill) * std::min(1.0f, 3.0f * Time::DeltaTime()));
-    }
-    // Exactly 100: the park's controller sets it when the park is built.
-    if (!isComplete && gm->LoadingPercent == 100.0f) {
-        isComplete = true;
-        if (gm->onLoadingCompleted) gm->onLoadingCompleted();
-        return;
-    }
+    // The park's controller sets exactly 100 when the park is built.
+    if (LoadingFrameWrapper::StepLoading(loginBar_.Get(), isComplete)) return;
     HandleKeys();
 }
 

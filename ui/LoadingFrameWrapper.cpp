@@ -27,17 +27,21 @@ void LoadingFrameWrapper::OnShowTextAndImage(ElementDict&) {
     if (auto* t = ElementComponent<Text>("LoadingText")) gm->InitText(t, "Text_00005");
 }
 
-void LoadingFrameWrapper::Update() {
+bool LoadingFrameWrapper::StepLoading(Image* bar, bool& isComplete) {
     GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    if (Image* bar = loadingBar.Get()) {
+    if (!gm) return false;
+    if (bar) {
         const float target = gm->LoadingPercent / 100.0f;
         const float fill = bar->FillAmount();
         bar->SetFillAmount(fill + (target - fill) * std::min(1.0f, 3.0f * Time::DeltaTime()));
     }
     // Exactly 100: the scene's controller sets it when it has finished building.
-    if (!isComplete && gm->LoadingPercent == 100.0f) {
-        isComplete = true;
-        if (gm->onLoadingCompleted) gm->onLoadingCompleted();
-    }
+    if (isComplete || gm->LoadingPercent != 100.0f) return false;
+    isComplete = true;
+    if (gm->onLoadingCompleted) gm->onLoadingCompleted();
+    return true;
+}
+
+void LoadingFrameWrapper::Update() {
+    StepLoading(loadingBar.Get(), isComplete);
 }

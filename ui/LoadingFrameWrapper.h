@@ -15,6 +15,12 @@ class LoadingFrameWrapper : public GuiFrameWrapper {
   public:
     const char* TypeName() const override { return "LoadingFrameWrapper"; }
 
+    // One frame of a loading bar, shared by every frame that shows the scene
+    // change's progress: the bar eases toward the manager's LoadingPercent, and
+    // the first frame it is exactly 100 runs onLoadingCompleted once (isComplete
+    // remembers it). True on the frame that completed the change.
+    static bool StepLoading(engine::Image* bar, bool& isComplete);
+
     bool isComplete = false;
     engine::Ref<engine::Image> loadingBar;
     engine::Ref<engine::RectTransform> loadingBg;

@@ -342,8 +342,8 @@ Node* ScriptRunner::FindActive(const std::string& name) {
     return found.empty() ? nullptr : found.front();
 }
 
-Node* ScriptRunner::FindElement(const std::string& spec, std::string& why) {
-    std::string path = spec;
+Node* ScriptRunner::FindElement(const std::string& target, std::string& why) {
+    std::string path = target;
     int k = 1;
     if (auto hash = path.rfind('#'); hash != std::string::npos) {
         k = std::stoi(path.substr(hash + 1));

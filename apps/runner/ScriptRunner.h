@@ -73,7 +73,7 @@ class ScriptRunner : public engine::EngineSystem {
     Result WaitUntilFrame(int64_t frame);
 
     // The visible element a tap names ("A/B/C", "Name#K"), or null with `why` set.
-    static engine::Node* FindElement(const std::string& spec, std::string& why);
+    static engine::Node* FindElement(const std::string& target, std::string& why);
     static engine::Node* FindActive(const std::string& name);
     // A canvas point (origin bottom-left of the 1080 x 1920 canvas) on the screen.
     static glm::vec2 CanvasToScreen(glm::vec2 canvas);
