@@ -10,6 +10,7 @@
 #include "apps/runner/ClickCounter.h"
 #include "apps/runner/HeadlessDemo.h"
 #include "apps/runner/ListShowcase.h"
+#include "apps/runner/RaceCommand.h"
 #include "apps/runner/RunnerOptions.h"
 #include "apps/runner/ScriptRunner.h"
 #include "apps/runner/ShowcaseRow.h"
@@ -188,6 +189,12 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
 int main(int argc, char** argv) {
     RunnerOptions options;
     if (int code = ParseRunnerOptions(argc, argv, options); code >= 0) return code;
+    if (options.race >= 0 && (options.headless || !options.replay.empty())) {
+        RaceCommandOptions race{options.race, options.replay,
+                                options.assetsDir.empty() ? Resources::DefaultRoot().string() : options.assetsDir,
+                                options.seed, options.fixedDt};
+        return RunRaceCommand(race, std::cout, std::cerr);
+    }
 
     std::unique_ptr<ScriptRunner> script;
     if (!options.script.empty()) {
