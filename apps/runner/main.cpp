@@ -11,6 +11,7 @@
 #include "apps/runner/HeadlessDemo.h"
 #include "apps/runner/ListShowcase.h"
 #include "apps/runner/RaceCommand.h"
+#include "race/RaceController.h"
 #include "apps/runner/RunnerOptions.h"
 #include "apps/runner/ScriptRunner.h"
 #include "apps/runner/ShowcaseRow.h"
@@ -145,6 +146,8 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     // start there too. Headless, the swiper plays by default when going straight into a run (and
     // with --demo swiper); nobody plays otherwise.
     const bool autopilot = options.autopilot && options.scene.empty();
+    // In the race scene the autopilot plays the player's racer.
+    RaceController::autopilotByDefault = options.autopilot;
     const bool swiper = options.demo == "swiper" || (options.demo.empty() && options.startRun);
     const bool headlessDemo = !autopilot && options.headless && options.scene.empty() && !script && swiper;
     GameBoot::SetStartRun(options.startRun || headlessDemo || autopilot);
