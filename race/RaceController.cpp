@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "core/GameManager.h"
+#include "core/LanguageController.h"
+#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -22,6 +24,15 @@ using namespace engine;
 namespace {
 
 RaceController* gInstance = nullptr;
+
+// A text of the table in the player's language; without a manager (the race
+// scene shown alone) in the system's language.
+std::string RaceText(std::string_view key) {
+    if (GameManager* gm = GameManager::Instance()) return gm->GetLanguage(key);
+    const LanguageID id =
+        Application::GetSystemLanguage() == SystemLanguage::Chinese ? LanguageID::Chinese : LanguageID::English;
+    return LanguageController::Instance().GetLanguage(key, id);
+}
 
 // What the record service said, kept apart from the coroutine so that a reply
 // arriving after the scene is gone writes into something still alive.
@@ -75,8 +86,7 @@ RacePlayer* RaceController::MakeRacePlayer(bool isMainPlayer, int look) {
     Node* node = Node::Create(isMainPlayer ? "RacePlayer" : "RaceOpponent", nullptr);
     auto* racer = node->AddComponent<RacePlayer>();
     racer->Make(track->Course(), setting, isMainPlayer, look);
-    GameManager* gm = GameManager::Instance();
-    if (isMainPlayer) racer->SetRoleName(gm ? gm->GetLanguage("Text_00164") : "Me");
+    if (isMainPlayer) racer->SetRoleName(RaceText("Text_00164"));
     return racer;
 }
 
@@ -125,7 +135,7 @@ Routine RaceController::Prepare() {
         if (i > 0) {
             racer->Sim().Record() = records[static_cast<size_t>(i - 1)];
             racer->Sim().Record().inputs.reserve(racer->Sim().Record().inputs.size() + 16);
-            const std::string prefix = gm ? gm->GetLanguage("Text_00165") : "Racer";
+            const std::string prefix = RaceText("Text_00165");
             racer->SetRoleName(fmt::format("{}{}", prefix, Random::Range(1000, 9999)));
             racer->SetTransparent(0.25f);
             racer->SetStartOffset(i == 1 ? -0.75f : 0.75f);

@@ -119,6 +119,10 @@ void TrackController::BuildRaceTrack(int index, uint64_t seed) {
             Block(s, "Cloud", "Sphere", {side, -0.6f, pz}, {2.6f, 1.4f, 3.4f}, Hex(0xffffff));
             Block(s, "Cloud", "Sphere", {-side * 1.2f, -1.0f, pz + 6.0f}, {2.0f, 1.1f, 2.6f}, Hex(0xeef3ff));
         }
+        if (n == 0) {  // the start: a stretch of cloud behind the line, where the camera looks from
+            Block(s, "StartFloor", "Cube", {0, -0.25f, -12}, {5.2f, 0.5f, 24}, Hex(0xf4f8ff));
+            Block(s, "StartLine", "Cube", {0, 0.01f, 0.3f}, {4.8f, 0.02f, 0.25f}, Hex(0xff4f8b), ShaderKind::Unlit);
+        }
         sections_.push_back(s);
     }
     for (size_t i = 0; i < course_.items.size(); ++i) {
