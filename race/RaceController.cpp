@@ -175,6 +175,12 @@ void RaceController::RaceEnd() {
     }
 }
 
+void RaceController::PlayerSprint() {
+    if (!isRacing() || !mainPlayer) return;
+    if (GameManager* gm = GameManager::Instance()) gm->PlaySound(AudioID::Sprint);
+    mainPlayer->Sim().RecordInput(mainPlayer->Sim().State().currentFrame + 1, VirtualInputType::Sprint);
+}
+
 bool RaceController::CheckEnd() const { return mainPlayer && mainPlayer->Sim().IsFinished(); }
 
 void RaceController::ReadPlayerInput() {

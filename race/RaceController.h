@@ -43,6 +43,9 @@ class RaceController : public engine::Component {
     void RaceStart();
     void RaceEnd();
     bool CheckEnd() const;
+    // The sprint button: a Sprint for the next race frame, acting through the
+    // player's record like every other input (and only at full energy).
+    void PlayerSprint();
     bool isRacing() const { return currentState == RaceState::Racing; }
 
     // The player's racer plays by itself (developer option, scenario scripts).

@@ -9,6 +9,7 @@
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRenderSystem.h"
 #include "race/RaceController.h"
@@ -25,7 +26,41 @@ std::string UIRace::FormatTime(int frames) {
     return out;
 }
 
-void UIRace::Start() { OnRaceReset(); }
+void UIRace::Start() {
+    OnRaceReset();
+    // The race scene shown alone has no interface root of the manager's, whose
+    // event system takes the pointers; the HUD then brings its own.
+    if (!EventSystem::Current()) GetNode()->AddComponent<EventSystem>();
+    if (Button* b = btnReady.Get()) {
+        // Racing again stops the result sequence: a record not yet uploaded stays unsent
+        // (the gold was paid when the race ended).
+        readyToken_ = b->onClick.Add([this] {
+            StopAllCoroutines();
+            if (Node* p = resultPanel.Get()) p->SetActive(false);
+            if (RaceController* race = RaceController::Instance()) race->RaceReady();
+            if (GameManager* gm = GameManager::Instance()) gm->PlaySound(AudioID::ClickButton);
+        });
+    }
+    if (Button* b = btnBack.Get()) {
+        backToken_ = b->onClick.Add([] {
+            if (GameManager* gm = GameManager::Instance()) {
+                gm->PlaySound(AudioID::ClickButton);
+                gm->GoToPlayground(false);
+            }
+        });
+    }
+    if (Button* b = btnSprint.Get()) {
+        sprintToken_ = b->onClick.Add([] {
+            if (RaceController* race = RaceController::Instance()) race->PlayerSprint();
+        });
+    }
+}
+
+void UIRace::OnDestroy() {
+    if (Button* b = btnReady.Get()) b->onClick.Remove(readyToken_);
+    if (Button* b = btnBack.Get()) b->onClick.Remove(backToken_);
+    if (Button* b = btnSprint.Get()) b->onClick.Remove(sprintToken_);
+}
 
 void UIRace::OnRaceReset() {
     if (Text* t = txtRaceTime.Get()) t->SetText("00.00.000");
@@ -65,6 +100,11 @@ void UIRace::LateUpdate() {
             if (Text* t = placeText.Get()) t->SetText(fmt::format("{}/3", place));
         }
         const float energy = race->mainPlayer->Sim().Energy() / race->mainPlayer->Sim().EnergyMax();
+        // The sprint button stands in for the bar while the energy is full and no sprint runs.
+        if (Button* b = btnSprint.Get()) {
+            const bool show = race->isRacing() && race->mainPlayer->Sim().CanSprint();
+            if (b->GetNode()->ActiveSelf() != show) b->GetNode()->SetActive(show);
+        }
         if (energy != shownEnergy_) {
             shownEnergy_ = energy;
             if (Image* bar = energyBar.Get()) bar->SetFillAmount(energy);

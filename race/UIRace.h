@@ -12,6 +12,7 @@
 #include "platform/core/Coroutine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -20,11 +21,13 @@ class Node;
 }
 
 class UIRace : public engine::Component {
-    RUNNER_FIELDS(txtRaceTime, countDownText, placeText, energyBar, nameLabels, resultPanel, textScores, rewardText);
+    RUNNER_FIELDS(txtRaceTime, countDownText, placeText, energyBar, nameLabels, resultPanel, textScores, rewardText,
+                  btnReady, btnBack, btnSprint);
 
   public:
     const char* TypeName() const override { return "UIRace"; }
     void Start() override;
+    void OnDestroy() override;
     void LateUpdate() override;
 
     // "mm:ss.mmm" of a race time in frames.
@@ -38,10 +41,14 @@ class UIRace : public engine::Component {
     engine::Ref<engine::Node> resultPanel;
     std::vector<engine::Ref<engine::Text>> textScores;
     engine::Ref<engine::Text> rewardText;
+    engine::Ref<engine::Button> btnReady;   // race again
+    engine::Ref<engine::Button> btnBack;    // back to the park
+    engine::Ref<engine::Button> btnSprint;  // shown while the energy is full
 
   private:
     void OnRaceReset();
     engine::Routine ResultSequence();
+    engine::EventToken readyToken_ = 0, backToken_ = 0, sprintToken_ = 0;
     int seenSerial_ = 0;
     bool resultStarted_ = false;
     int shownFrame_ = -1;
