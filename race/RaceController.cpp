@@ -124,7 +124,11 @@ Routine RaceController::Prepare() {
             Log::Info("load race records fail:{} {}", err, text);
             load->done = true;
         });
-    co_await WaitUntil([load] { return load->done; });
+    // The condition holds a plain pointer: `load` keeps the state alive here,
+    // and a copied shared pointer inside a co_await's temporary is released
+    // twice by this compiler's coroutines.
+    LoadState* state = load.get();
+    co_await WaitUntil([state] { return state->done; });
     const auto order = RaceOpponents::Shuffle(static_cast<int>(res.data.size()),
                                               [](int k) { return Random::Range(0, k); });
     const auto records = RaceOpponents::Choose(load->ok, load->records, res.data, order);
