@@ -44,6 +44,10 @@
 #include "run/track/ItemSlot.h"
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
+#include "race/RaceController.h"
+#include "race/RacePlayer.h"
+#include "race/TrackController.h"
+#include "race/UIRace.h"
 #include "ui/RegisterUiComponents.h"
 
 // The names are the ones template and scene files write; keep them stable.
@@ -90,6 +94,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SkillCount>("SkillCount");
     registry.Register<RunHudPanel>("RunHudPanel");
     registry.Register<TestPattern>("TestPattern");
+    // The race scene.
+    registry.Register<RaceController>("RaceController");
+    registry.Register<TrackController>("TrackController");
+    registry.Register<RacePlayer>("RacePlayer");
+    registry.Register<UIRace>("UIRace");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
 }

@@ -87,6 +87,9 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, ServerC
     app.add_option("--log-level", config.logLevel, "Log level")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}))
         ->capture_default_str();
+    app.add_option("--assets", config.assetsDir,
+                   "The game's assets folder, whose race tracks uploaded race records are replayed on "
+                   "(default: the assets the server was built with)");
     app.add_option("--log-file", config.logFile, "Also write the log to this file");
     app.footer(
         "Environment: RUNNER_SERVER_DATABASE and RUNNER_SERVER_SALT stand in for --database and --salt.\n"

@@ -68,7 +68,13 @@ GameServer::GameServer(const ServerConfig& config, std::unique_ptr<Storage> stor
       storage_(std::move(storage)),
       limiter_(config.rateLimit, config.ResolvedBurst()),
       service_(std::make_unique<GameService>(ServiceSettings(config), *storage_, metrics_)),
-      front_(FrontSettings(config), *this) {}
+      front_(FrontSettings(config), *this) {
+    // Race records are replayed on the game's own tracks before they are stored;
+    // a fresh store gets the tracks' built-in records as its first opponents.
+    raceVerifier_ = std::make_unique<RaceVerifier>(config.ResolvedAssetsDir());
+    raceVerifier_->ImportBuiltIns(*storage_);
+    service_->SetRaceVerifier(raceVerifier_.get());
+}
 
 GameServer::~GameServer() {
     Stop();
@@ -261,6 +267,7 @@ void GameServer::Finished(const HttpRequest& req, const HttpResponse& res) {
 
 std::string GameServer::RenderMetrics() {
     std::string out = metrics_.Render();
+    if (raceVerifier_) out += raceVerifier_->RenderMetrics();
     const HttpFront::Counters& c = front_.counters();
     const auto value = [](const std::atomic<std::uint64_t>& counter) {
         return counter.load(std::memory_order_relaxed);

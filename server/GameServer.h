@@ -70,6 +70,7 @@ class GameServer final : private HttpHandler {
     Metrics metrics_;
     RateLimiter limiter_;
     std::unique_ptr<GameService> service_;
+    std::unique_ptr<RaceVerifier> raceVerifier_;
     HttpFront front_;
     int port_ = -1;
     std::thread thread_;

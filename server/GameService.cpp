@@ -155,6 +155,10 @@ ServiceReply GameService::LoadRaceRecords(const FormData& form) const {
     const auto race = DecimalText::Parse(*raceField, kInt32Min, kInt32Max);
     if (!race) return BadRequest("race is not an integer");
 
+    // Records of a track that cannot be replayed were stored unchecked: never opponents.
+    if (verifier_ && !verifier_->Replayable(static_cast<std::int32_t>(*race))) {
+        return ServiceReply::EnvelopeOfJson(ErrorCode::kOk, "[]");
+    }
     return Guarded("loading race records", [&] {
         const auto rows = storage_.FindOpponents(static_cast<std::int32_t>(*race), uid, kOpponents);
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -188,6 +192,20 @@ ServiceReply GameService::SaveRaceRecord(const FormData& form) const {
     if (!frames) return BadRequest("frames is not a non-negative integer");
     std::string why;
     if (!RaceRecordParser::Check(*data, why)) return BadRequest(why);
+    if (verifier_) {
+        std::int32_t replayed = 0;
+        const auto outcome = verifier_->Check(static_cast<std::int32_t>(*race), *data,
+                                              static_cast<std::int32_t>(*frames), &replayed);
+        if (outcome != RaceVerifier::Outcome::Verified && outcome != RaceVerifier::Outcome::Unverified) {
+            spdlog::warn("race record of uid {} on track {} refused: {} (claims {} frames, replay {})", uid,
+                         *race, RaceVerifier::Describe(outcome), *frames, replayed);
+            return ServiceReply::Error(ErrorCode::kRecordRefused, ErrorCode::kRecordRefused,
+                                       std::string("race record refused: ") + RaceVerifier::Describe(outcome));
+        }
+        if (outcome == RaceVerifier::Outcome::Unverified) {
+            spdlog::info("race record of uid {} on random track {} stored unverified", uid, *race);
+        }
+    }
 
     return Guarded("saving a race record", [&] {
         NewRaceRecord record;

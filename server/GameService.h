@@ -6,6 +6,7 @@
 
 #include "server/FormData.h"
 #include "server/Metrics.h"
+#include "server/RaceVerifier.h"
 #include "server/ServiceReply.h"
 #include "server/Storage.h"
 #include "server/UserIdGenerator.h"
@@ -42,6 +43,9 @@ class GameService {
     ServiceReply Save(const FormData& form) const;
     ServiceReply Record(const FormData& form) const;
 
+    // Race records are replayed before they are stored (none: stored as sent).
+    void SetRaceVerifier(const RaceVerifier* verifier) { verifier_ = verifier; }
+
   private:
     ServiceReply LoadRaceRecords(const FormData& form) const;
     ServiceReply SaveRaceRecord(const FormData& form) const;
@@ -50,6 +54,7 @@ class GameService {
     Storage& storage_;
     Metrics& metrics_;
     UserIdGenerator ids_;
+    const RaceVerifier* verifier_ = nullptr;
 };
 
 }  // namespace runner::server

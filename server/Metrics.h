@@ -22,8 +22,8 @@ class Metrics {
     static constexpr std::array<double, 12> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025,
                                                         0.05,   0.1,   0.25,   0.5,   1.0,  2.5};
     // Result codes counted separately; any other falls into "other".
-    static constexpr std::array<int, 14> kResults = {0,   1,   400, 403, 404, 405, 409,
-                                                     411, 413, 415, 429, 431, 500, 503};
+    static constexpr std::array<int, 15> kResults = {0,   1,   400, 403, 404, 405, 409, 411,
+                                                     413, 415, 422, 429, 431, 500, 503};
 
     void CountRequest(Endpoint::Id endpoint, int result, std::chrono::nanoseconds latency);
     void CountSave(SaveOutcome outcome);

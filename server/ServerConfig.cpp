@@ -60,3 +60,12 @@ std::string ServerConfig::ResolvedDatabase() const {
 }
 
 }  // namespace runner::server
+
+namespace runner::server {
+
+std::string ServerConfig::ResolvedAssetsDir() const {
+    if (!assetsDir.empty()) return assetsDir;
+    return RUNNER_SERVER_ASSETS_DIR;
+}
+
+}  // namespace runner::server

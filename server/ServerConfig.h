@@ -39,6 +39,10 @@ struct ServerConfig {
     int dbPoolSize = 16;
     std::string logLevel = "info";
     std::string logFile;
+    // The game's assets, for the race tracks that uploaded records are
+    // replayed on; empty: the assets of the tree the server was built from.
+    std::string assetsDir;
+    std::string ResolvedAssetsDir() const;
 
     // Empty when the settings can work together; otherwise what is wrong.
     std::string Validate() const;

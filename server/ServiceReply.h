@@ -18,6 +18,7 @@ constexpr int kBadSignature = 403;
 constexpr int kNotFound = 404;  // load.php: no record; or an unknown path
 constexpr int kMethodNotAllowed = 405;
 constexpr int kCounterTooFarAhead = 409;
+constexpr int kRecordRefused = 422;  // record.php: the race record does not replay to its time
 constexpr int kLengthRequired = 411;
 constexpr int kBodyTooLarge = 413;
 constexpr int kUnsupportedMediaType = 415;

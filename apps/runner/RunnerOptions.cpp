@@ -110,6 +110,9 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
                    "user, realname, minutes, delay, ad-seconds, activity, send)")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--race", o.race,
+                   "With --headless: race the autopilot on this race track and print the ranking as JSON");
+    app.add_option("--replay", o.replay, "With --race: replay this race record file and print one JSON line");
     app.add_flag("-v,--verbose", o.verbose, "Write debug log lines");
     try {
         app.parse(argc, argv);

@@ -31,6 +31,8 @@ struct RunnerOptions {
     // swiper with --start-run, none otherwise.
     std::string demo;
     bool unpaced = false;  // frames as fast as they go (for measuring)
+    int race = -1;          // --race: a race track's id for the headless race commands
+    std::string replay;     // --replay: a race record file to replay on --race
 };
 
 // Parses argv; returns an exit code >= 0 when the program should stop (help, error).

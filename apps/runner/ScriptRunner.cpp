@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRenderSystem.h"
+#include "race/RaceController.h"
 #include "run/autopilot/Autopilot.h"
 #include "ui/GuiController.h"
 #include "ui/GuiFrameWrapper.h"
@@ -298,6 +299,9 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
         return Result::Done;
     }
     if (n == "autopilot") {
+        // In the race scene the race's own autopilot plays the player's racer.
+        RaceController::autopilotByDefault = s.args[0] != "off";
+        if (RaceController* race = RaceController::Instance()) race->autopilot = s.args[0] != "off";
         if (s.args[0] == "off") {
             pilot_.reset();
             return Result::Done;

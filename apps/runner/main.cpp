@@ -10,6 +10,8 @@
 #include "apps/runner/ClickCounter.h"
 #include "apps/runner/HeadlessDemo.h"
 #include "apps/runner/ListShowcase.h"
+#include "apps/runner/RaceCommand.h"
+#include "race/RaceController.h"
 #include "apps/runner/RunnerOptions.h"
 #include "apps/runner/ScriptRunner.h"
 #include "apps/runner/ShowcaseRow.h"
@@ -144,6 +146,8 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     // start there too. Headless, the swiper plays by default when going straight into a run (and
     // with --demo swiper); nobody plays otherwise.
     const bool autopilot = options.autopilot && options.scene.empty();
+    // In the race scene the autopilot plays the player's racer.
+    RaceController::autopilotByDefault = options.autopilot;
     const bool swiper = options.demo == "swiper" || (options.demo.empty() && options.startRun);
     const bool headlessDemo = !autopilot && options.headless && options.scene.empty() && !script && swiper;
     GameBoot::SetStartRun(options.startRun || headlessDemo || autopilot);
@@ -188,6 +192,12 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
 int main(int argc, char** argv) {
     RunnerOptions options;
     if (int code = ParseRunnerOptions(argc, argv, options); code >= 0) return code;
+    if (options.race >= 0 && (options.headless || !options.replay.empty())) {
+        RaceCommandOptions race{options.race, options.replay,
+                                options.assetsDir.empty() ? Resources::DefaultRoot().string() : options.assetsDir,
+                                options.seed, options.fixedDt};
+        return RunRaceCommand(race, std::cout, std::cerr);
+    }
 
     std::unique_ptr<ScriptRunner> script;
     if (!options.script.empty()) {

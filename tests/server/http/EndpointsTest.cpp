@@ -234,17 +234,24 @@ TEST_P(Endpoints, ShuffledConcurrentSavesLeaveTheHighestCounter) {
 }
 
 TEST_P(Endpoints, RaceRecordsGoToOtherPlayersOfTheSameTrack) {
-    const int race = test::UniqueRace();
+    // A track of the tests' own: every record is replayed on it before it is stored.
+    const int race = test::RaceTracks::Get().track;
     const std::string me = Unique("me");
     const std::string rival = Unique("rival");
-    const std::string record =
-        R"({"roleName":"Ann","role":0,"equips":[],"time":2345,"inputs":[{"frame":10,"input":0},{"frame":12,"input":4}]})";
+    RaceRecord ann;
+    ann.roleName = "Ann";
+    ann.inputs = {{10, VirtualInputType::Left}, {12, VirtualInputType::Sprint}};
+    ann.time = test::RaceTracks::Get().FinishFrame(ann);
+    const std::string record = ann.ToText();
+    const std::string annFrames = std::to_string(ann.time);
+    RaceRecord mine;
+    mine.time = test::RaceTracks::Get().FinishFrame(mine);
     auto reply = Post(port_, "/runner/record.php",
                       {{"action", "save"},
                        {"uid", rival},
                        {"race", std::to_string(race)},
                        {"data", record},
-                       {"frames", "2345"}});
+                       {"frames", annFrames}});
     ASSERT_EQ(reply.err, 0) << reply.body;
     ASSERT_TRUE(reply.data.is_string());
     const std::string id = reply.data.get<std::string>();
@@ -252,8 +259,8 @@ TEST_P(Endpoints, RaceRecordsGoToOtherPlayersOfTheSameTrack) {
                    {{"action", "save"},
                     {"uid", me},
                     {"race", std::to_string(race)},
-                    {"data", "{}"},
-                    {"frames", "2400"}})
+                    {"data", mine.ToText()},
+                    {"frames", std::to_string(mine.time)}})
                   .err,
               0);
 
@@ -266,7 +273,7 @@ TEST_P(Endpoints, RaceRecordsGoToOtherPlayersOfTheSameTrack) {
     EXPECT_EQ(got["race"], race);
     EXPECT_EQ(got["uid"], rival);
     EXPECT_EQ(got["data"], record);
-    EXPECT_EQ(got["frames"], "2345") << "frames is text on the wire";
+    EXPECT_EQ(got["frames"], annFrames) << "frames is text on the wire";
     EXPECT_TRUE(
         std::regex_match(got["pubtime"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
 

@@ -11,6 +11,7 @@
 #include "server/Storage.h"
 #include "tests/server/support/Backends.h"
 #include "tests/server/support/Http.h"
+#include "tests/server/support/RaceTracks.h"
 
 namespace runner::server::test {
 
@@ -33,6 +34,7 @@ class ServerTest : public testing::TestWithParam<const char*> {
         config.maxBodyBytes = 64 * 1024;
         config.threads = 24;
         config.dbPoolSize = 8;
+        config.assetsDir = RaceTracks::Get().assetsDir;
         return config;
     }
 
