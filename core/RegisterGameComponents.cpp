@@ -45,6 +45,8 @@
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
 #include "ui/RegisterUiComponents.h"
+// The advert reward panel.
+#include "economy/AdsRewardPanel.h"
 
 // The names are the ones template and scene files write; keep them stable.
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -90,6 +92,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SkillCount>("SkillCount");
     registry.Register<RunHudPanel>("RunHudPanel");
     registry.Register<TestPattern>("TestPattern");
+    // The main menu's advert reward panel.
+    registry.Register<AdsRewardPanel>("AdsRewardPanel");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
 }
