@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/TimeController.h"
 #include "economy/AdsController.h"
 #include "online/AntiAddictSystem.h"
 #include "online/SDKManagerCopy.h"
@@ -21,8 +22,10 @@ void AddOnlineState(nlohmann::ordered_json& state) {
     static const char* const kPersons[] = {"None", "Adult", "Child", "Guest"};
     if (const SDKManagerCopy* bridge = SDKManagerCopy::existing())
         state["channel"] = Named(kChannels, static_cast<int>(bridge->channelType));
-    // The day counter is per player: only once a player is logged in.
-    if (const GameManager* gm = GameManager::Instance(); gm && !gm->UserID.empty())
+    // The day counter is per player and reset by the server clock: only once a
+    // player is logged in and the clock is set (reading it stamps the day).
+    if (const GameManager* gm = GameManager::Instance();
+        gm && !gm->UserID.empty() && TimeController::Instance().IsSet())
         state["MainAdsRewardCount"] = AdsController::Instance().MainAdsRewardCount();
     const AntiAddictSystem* limits = AntiAddictSystem::existing();
     const bool counting = limits && limits->data;
