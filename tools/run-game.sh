@@ -98,10 +98,11 @@ build/release/apps/runner/runner "${args[@]}" | tee "$out" || status=$?
 state="$(grep '^{"' "$out" | tail -n 1 || true)"
 rm -f "$out"
 field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" <<<"$state" | tr -d '"'; }
+whole() { LC_ALL=C printf '%.0f' "$(field "$1")"; }
 if [ "$status" -eq 0 ] && [ -n "$state" ]; then
   echo "run-game: the demo accepted the agreement, logged in as the new player $(field UserID)," \
-    "loaded the park and played a run with the autopilot: $(field distance) m, gold $(field gold)," \
-    "score $(field score), life $(field life)."
+    "loaded the park and played a run with the autopilot: $(whole distance) m, gold $(field gold)," \
+    "score $(whole score), life $(whole life)."
 else
   echo "run-game: the headless demo failed (exit $status); the end of the game's log:" >&2
   tail -n 20 "$data_dir/runner.log" >&2 || true
