@@ -1,4 +1,4 @@
-// The gradient effects: an image's quad cut at the gradient's keys and band
+// The gradient effects: an image's quad (and a sliced image's middle quads) cut at the
 // edges with the exact colours there, each blend mode, the offset, a vertical
 // gradient starting at the top, a shadow's copy and a text's outline keeping
 // their colour, and a text's characters taking the band of their centre.
@@ -61,6 +61,31 @@ TEST_F(ImageGradientTest, AQuadIsCutAtEveryKeySoTheMiddleColourIsExact) {
     EXPECT_EQ(colors.at(440.0f), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(colors.at(540.0f), glm::u8vec4(0, 255, 0, 255));
     EXPECT_EQ(colors.at(640.0f), glm::u8vec4(0, 0, 255, 255));
+}
+
+TEST_F(ImageGradientTest, ASlicedImageIsCutWhereAKeyCrossesOneOfItsNineQuads) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = sprite->height = 64;
+    sprite->pixels.assign(64 * 64 * 4, 255);
+    sprite->rect = {0, 0, 64, 64};
+    sprite->border = glm::vec4(20.0f);
+    image->SetSprite(sprite);
+    image->SetType(ImageType::Sliced);
+    gradient->SetType(UIGradient::GradientType::Horizontal);
+    gradient->SetGradient(Gradient({{0.0f, kRed}, {0.5f, kGreen}, {1.0f, kBlue}}));
+    const UIMesh& mesh = Mesh();
+    // Nine quads; the middle column's three are cut at the middle key.
+    ASSERT_EQ(mesh.vertices.size(), 12u * 4);
+    const auto colors = ColorsAlong(mesh, true);
+    EXPECT_EQ(colors.at(440.0f), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(colors.at(540.0f), glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(colors.at(640.0f), glm::u8vec4(0, 0, 255, 255));
+    // The uv of a cut corner lies between the quad's own.
+    for (const UIVertex& v : mesh.vertices) {
+        if (v.position.x == 540.0f) {
+            EXPECT_FLOAT_EQ(v.uv.x, 0.5f);
+        }
+    }
 }
 
 TEST_F(ImageGradientTest, BandsAreFlatWithHardEdges) {
