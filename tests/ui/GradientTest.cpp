@@ -1,7 +1,8 @@
-// The gradient effects: an image's quad (and a sliced image's middle quads) cut at the
-// edges with the exact colours there, each blend mode, the offset, a vertical
-// gradient starting at the top, a shadow's copy and a text's outline keeping
-// their colour, and a text's characters taking the band of their centre.
+// The gradient effects: an image's quad (and a sliced image's middle quads) cut
+// at the gradient's keys and band edges with the exact colours there, each blend
+// mode, the offset, a vertical gradient starting at the top, a shadow's copy and
+// a text's outline keeping their colour, and a text's characters taking the band
+// of their centre.
 #include <algorithm>
 #include <map>
 
