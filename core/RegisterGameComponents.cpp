@@ -9,6 +9,7 @@
 #include "core/PictureGallery.h"
 #include "core/SceneFlash.h"
 #include "core/SceneLoadCompleter.h"
+#include "economy/AdsRewardPanel.h"
 #include "online/LoginFrameWrapper.h"
 #include "park/ChangeBuildingLanuage.h"
 #include "platform/core/Engine.h"
@@ -45,8 +46,6 @@
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
 #include "ui/RegisterUiComponents.h"
-// The advert reward panel.
-#include "economy/AdsRewardPanel.h"
 
 // The names are the ones template and scene files write; keep them stable.
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -92,10 +91,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SkillCount>("SkillCount");
     registry.Register<RunHudPanel>("RunHudPanel");
     registry.Register<TestPattern>("TestPattern");
-    // The main menu's advert reward panel.
-    registry.Register<AdsRewardPanel>("AdsRewardPanel");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
+    // The main menu's advert reward panel.
+    registry.Register<AdsRewardPanel>("AdsRewardPanel");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {
