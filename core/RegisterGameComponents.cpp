@@ -9,6 +9,7 @@
 #include "core/PictureGallery.h"
 #include "core/SceneFlash.h"
 #include "core/SceneLoadCompleter.h"
+#include "economy/AdsRewardPanel.h"
 #include "online/LoginFrameWrapper.h"
 #include "park/ChangeBuildingLanuage.h"
 #include "platform/core/Engine.h"
@@ -101,6 +102,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIRace>("UIRace");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
+    // The main menu's advert reward panel.
+    registry.Register<AdsRewardPanel>("AdsRewardPanel");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {

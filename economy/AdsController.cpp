@@ -138,6 +138,7 @@ void AdsController::OnMainAdvertEnded(PlayResult result) {
         return;
     }
     SetMainAdsRewardCount(1);
+    lastReward_ = reward;
     UserController::Instance().GetReward(reward->id, reward->count);
     if (GameManager* gm = GameManager::Instance()) {
         gm->onAdsFinished.Raise();

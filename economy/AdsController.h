@@ -58,6 +58,8 @@ class AdsController {
     // counts it, credits a drawn prize, raises onAdsFinished and
     // onRedPointChanged and shows the prize.
     void PlayMainAdsReward();
+    // The prize the last main-menu advert paid (this session), or none.
+    const std::optional<Reward>& LastMainAdsReward() const { return lastReward_; }
     // cb hears true exactly when an advert is ready and today's allowance is not used up.
     void AdsRedPoint(std::function<void(bool)> cb);
 
@@ -72,4 +74,5 @@ class AdsController {
 
     std::vector<AdsReward> rewards_;
     float totalWeight_ = 0.0f;
+    std::optional<Reward> lastReward_;
 };

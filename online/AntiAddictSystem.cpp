@@ -93,6 +93,11 @@ void AntiAddictSystem::ClearData() {
     self->data.reset();
 }
 
+bool AntiAddictSystem::IsCounting(const std::string& uid) {
+    const AntiAddictSystem* self = existing();
+    return self && self->data && self->data->uid == uid && self->LoopRunning();
+}
+
 void AntiAddictSystem::ResetTime() {
     AntiAddictSystem* self = existing();
     if (!self || !self->data || self->data->personType != PersonType::Adult) return;

@@ -49,6 +49,8 @@ class AntiAddictSystem : public Zentra::SingletonBase<AntiAddictSystem> {
     static void StartTimer();
     static void StopTimer();
     static void ClearData();
+    // Whether the loop is counting for this user now.
+    static bool IsCounting(const std::string& uid);
     static void ResetTime();
     static PersonType GetPersonType(const std::string& idNumber, int currentYear);
     static PersonType GetPersonType(const std::string& idNumber);

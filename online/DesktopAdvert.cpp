@@ -68,8 +68,16 @@ void DesktopAdvert::Build(bool chinese) {
     Node* backdrop = MakeRect(root, "Backdrop", glm::vec2(0.0f), glm::vec2(1.0f), {}, {});
     backdrop->AddComponent<Image>()->SetColor(glm::vec4(0.10f, 0.09f, 0.18f, 0.96f));
 
+    // The interface's rounded panel and button looks (the styles of the game's style sheet).
+    Node* shadow = MakeRect(root, "PanelShadow", glm::vec2(0.5f), glm::vec2(0.5f), {0.0f, 70.0f}, {896.0f, 896.0f});
+    auto* shadowImage = shadow->AddComponent<Image>();
+    shadowImage->SetStyle("PanelShadow");
+    shadowImage->ApplyStyleNow();
     Node* panel = MakeRect(root, "Panel", glm::vec2(0.5f), glm::vec2(0.5f), {0.0f, 80.0f}, {840.0f, 840.0f});
-    panel->AddComponent<Image>()->SetColor(glm::vec4(0.98f, 0.80f, 0.30f, 1.0f));
+    auto* panelImage = panel->AddComponent<Image>();
+    panelImage->SetStyle("Panel");
+    panelImage->ApplyStyleNow();
+    panelImage->SetColor(glm::vec4(0.98f, 0.80f, 0.30f, 1.0f));
     MakeText(panel, "Title", {0.0f, 280.0f}, {780.0f, 120.0f}, 64, glm::vec4(0.25f, 0.12f, 0.05f, 1.0f))
         ->SetText(chinese ? "测试广告" : "Test advert");
     countdown_ = MakeText(panel, "Countdown", {0.0f, 0.0f}, {600.0f, 360.0f}, 220,
@@ -79,10 +87,16 @@ void DesktopAdvert::Build(bool chinese) {
 
     Node* skip = MakeRect(root, "SkipButton", glm::vec2(0.5f, 0.0f), glm::vec2(0.5f, 0.0f), {0.0f, 260.0f},
                           {420.0f, 140.0f});
-    skip->AddComponent<Image>()->SetColor(glm::vec4(0.93f, 0.93f, 0.96f, 1.0f));
-    skip->AddComponent<Button>()->onClick.Add([this] { Skip(); });
-    MakeText(skip, "Text", {}, {400.0f, 120.0f}, 48, glm::vec4(0.15f, 0.15f, 0.22f, 1.0f))
-        ->SetText(chinese ? "跳过" : "Skip");
+    auto* skipImage = skip->AddComponent<Image>();
+    skipImage->SetStyle("ButtonBlue");
+    skipImage->ApplyStyleNow();
+    auto* skipButton = skip->AddComponent<Button>();
+    skipButton->SetStyle("ButtonBlue");
+    skipButton->ApplyStyleNow();
+    skipButton->onClick.Add([this] { Skip(); });
+    Text* skipText = MakeText(skip, "Text", {0.0f, 4.0f}, {400.0f, 120.0f}, 48, glm::vec4(1.0f));
+    skipText->SetFontStyle(FontStyle::Bold);
+    skipText->SetText(chinese ? "跳过" : "Skip");
     ShowRemaining();
 }
 

@@ -7,6 +7,7 @@
 
 #include "online/CloudSave.h"
 #include "online/HttpManager.h"
+#include "online/SDKManagerCopy.h"
 #include "online/ServerSettings.h"
 #include "online/UserIdList.h"
 #include "platform/app/Application.h"
@@ -57,9 +58,12 @@ void LoginFrameWrapper::Start() {
     if (Image* bar = loginBar_.Get()) bar->SetFillAmount(0.0f);
     if (GameManager* gm = GameManager::Instance()) gm->LoadingPercent = 0;
     isComplete = false;
+    if (channelType == ChannelType::YYB) StartCoroutine(AutoLogin(generation_));
 }
 
 void LoginFrameWrapper::OnStart(ElementDict&) {
+    // The build's channel decides which login entries the frame shows.
+    if (const SDKManagerCopy* bridge = SDKManagerCopy::Instance()) channelType = bridge->channelType;
     loginBar_ = ElementComponent<Image>("LoginBar");
     toggle_ = ElementComponent<Toggle>("Toggle");
     input_ = ElementComponent<InputField>("SwitchUserIDInputField");
@@ -101,9 +105,15 @@ void LoginFrameWrapper::OnShowTextAndImage(ElementDict&) {
         {"Agree_Text", "Text_22223"},              {"AgeTip_Text", "Text_22224"},
         {"AgeTipText", "Text_22225"},              {"SwitchUserIDPlaceholder", "Text_00156"},
         {"YSPanel_Text", "Text_22221"},            {"CloseAgeTip_Text", "Text_00017"},
+        // The channels' login entries.
+        {"HWLogin_Text", "Text_26101"},            {"QQLogin_Text", "Text_26102"},
+        {"WXLogin_Text", "Text_26103"},
     };
     for (const auto& [name, key] : kTexts)
         if (auto* t = ElementComponent<Text>(name)) gm->InitText(t, key);
+    // The default entry: the game's own ids on PC, the channel's account elsewhere.
+    if (auto* t = ElementComponent<Text>("EnterGame_Text"))
+        gm->InitText(t, channelType == ChannelType::PC ? "Text_26100" : "Text_26101");
     // The consent line in the current language, its link to the policy page.
     if (auto* link = ElementComponent<HyperLink>("XieyiLink")) {
         link->SetConsentLine(false);
@@ -255,10 +265,54 @@ void LoginFrameWrapper::EnterGame(int type) {
         StartChain();
         return;
     }
-    // A channel's own accounts log in through the channel bridge, which this
-    // build does not carry: nothing to log in with.
-    Log::Warning("Channel login (type {}) needs the channel bridge", type);
-    gm->ShowCommonTip("登录失败");
+    SDKManagerCopy* bridge = SDKManagerCopy::Instance();
+    if (!bridge) {
+        gm->ShowCommonTip(kLoginFailed);
+        return;
+    }
+    // The answer comes later; it counts only while the frame still waits for it
+    // (no error panel or other login came in between).
+    // A second press asks again; the channel answers the latest request.
+    const int generation = generation_;
+    engine::Ref<LoginFrameWrapper> self(this);
+    bridge->Login(
+        [self, generation](const std::string& userId) {
+            LoginFrameWrapper* frame = self.Get();
+            if (frame && frame->Current(generation)) frame->OnChannelLogin(userId);
+        },
+        type);
+}
+
+void LoginFrameWrapper::OnChannelLogin(const std::string& userId) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || StepRunning()) return;
+    if (userId.empty()) {
+        gm->ShowCommonTip(kLoginFailed);
+        return;
+    }
+    // Channel accounts are the channel's: they are not added to the device's own ids.
+    gm->UserID = userId;
+    EnterChainView();
+    SetShown("EnterGame", false);
+    SetShown("YYBLogin", false);
+    SetShown("HWLogin", false);
+    if (Toggle* t = toggle_.Get(); t && t->GetNode()->Parent()) t->GetNode()->Parent()->SetActive(false);
+    StartChain();
+}
+
+Routine LoginFrameWrapper::AutoLogin(int generation) {
+    // Once a second the channel is asked whether an account is already logged
+    // in, until a login is under way (its bar is shown) or an error panel ends it.
+    while (Current(generation) && !Shown("LoginBarFrameBg")) {
+        bool answered = false;
+        if (SDKManagerCopy* bridge = SDKManagerCopy::Instance())
+            bridge->HasLogin([this, &answered](const std::string& userId) {
+                answered = true;
+                OnChannelLogin(userId);
+            });
+        if (answered) co_return;
+        co_await WaitSeconds(1.0f);
+    }
 }
 
 void LoginFrameWrapper::ShowSwitchPanel() {

@@ -42,9 +42,12 @@ class LoginFrameWrapper : public GuiFrameWrapper {
 
     bool isComplete = false;
     std::string updateURL;
-    // The build's distribution channel; the game's own ids (PC) until the
-    // channel bridge is part of the game.
+    // The build's distribution channel, taken from the channel bridge as the
+    // frame starts (the game's own ids, PC, without a bridge).
     ChannelType channelType = ChannelType::PC;
+    // What the player is told when the channel's login returned no account
+    // ("登录失败" in Chinese).
+    static constexpr const char* kLoginFailed = "Text_26115";
 
     void OnStart(ElementDict& dict) override;
     void OnShowTextAndImage(ElementDict& dict) override;
@@ -54,6 +57,8 @@ class LoginFrameWrapper : public GuiFrameWrapper {
     void OnLoginBtn();
     void EnterGame(int type);
     void OnSwitchLoginBtn();
+    // The channel's answer to a login: an account id, or empty when it failed.
+    void OnChannelLogin(const std::string& userId);
     // Shows the error panel with the text of `message` (a text key) and stops
     // the steps this frame runs.
     void ShowLoginMessage(const std::string& message);
@@ -106,6 +111,8 @@ class LoginFrameWrapper : public GuiFrameWrapper {
     engine::Routine ReadUserRecord(int generation);
     engine::Routine GetUserID(int generation);
     engine::Routine CheckUserID(std::string uid, int generation);
+    // YYB: asks the channel once a second for an account already logged in.
+    engine::Routine AutoLogin(int generation);
     // Ends a step: the chain goes on only while `generation` is the current one.
     bool Current(int generation) const { return generation == generation_; }
     std::string Url(std::string_view path) const;

@@ -205,7 +205,7 @@ void SDKManagerCopy::TimeProcess(std::string_view minutes) {
         return;
     }
     if (value <= 120) return;
-    ShowMessage("游戏健康系统提示：您已游戏2小时，请注意休息", [this] { StartCoroutine(QuitLater(2.0f)); });
+    ShowMessage(kTwoHoursMessage, [this] { StartCoroutine(QuitLater(2.0f)); });
 }
 
 engine::Routine SDKManagerCopy::QuitLater(float seconds) {
@@ -213,14 +213,27 @@ engine::Routine SDKManagerCopy::QuitLater(float seconds) {
     Exit();
 }
 
+std::string SDKManagerCopy::MessageKey(const std::string& text) {
+    // The bridge's and the play-time limits' own messages have text keys whose
+    // Chinese is the message itself, so players read them in their language.
+    static constexpr std::pair<std::string_view, const char*> kKeys[] = {
+        {AntiAddictSystem::kChildTip, "Text_26110"}, {AntiAddictSystem::kChildEnd, "Text_26111"},
+        {AntiAddictSystem::kNight, "Text_26112"},    {AntiAddictSystem::kGuestEnd, "Text_26113"},
+        {kTwoHoursMessage, "Text_26114"},
+    };
+    for (const auto& [message, key] : kKeys)
+        if (text == message) return key;
+    return text;
+}
+
 void SDKManagerCopy::ShowMessage(const std::string& text, std::function<void()> onConfirm) {
     if (messageBox_) {
         messageBox_(text, std::move(onConfirm));
         return;
     }
-    // The game's one-button message box; the text is shown as it is.
+    // The game's one-button message box. What the host pushes is shown as it is.
     if (GameManager* gm = GameManager::Instance()) {
-        gm->ShowCommonTip(text, true, std::move(onConfirm), {});
+        gm->ShowCommonTip(MessageKey(text), true, std::move(onConfirm), {});
         return;
     }
     Log::Info("message: {}", text);

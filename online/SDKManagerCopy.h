@@ -77,6 +77,11 @@ class SDKManagerCopy : public Zentra::SingletonBase<SDKManagerCopy> {
     using MessageBox = std::function<void(const std::string& text, std::function<void()> onConfirm)>;
     void SetMessageBox(MessageBox box) { messageBox_ = std::move(box); }
     void ShowMessage(const std::string& text, std::function<void()> onConfirm);
+    // The text key the message box shows for one of the fixed messages (the
+    // HW report's, the play-time limits'), or the text itself for any other.
+    static std::string MessageKey(const std::string& text);
+
+    static constexpr const char* kTwoHoursMessage = "游戏健康系统提示：您已游戏2小时，请注意休息";
 
   private:
     engine::Routine QuitLater(float seconds);

@@ -28,9 +28,30 @@ targets=(runner)
 if [ -z "$remote" ]; then targets+=(runner-server); fi
 cmake --build --preset release --target "${targets[@]}" >/dev/null
 
+# Without a display the game plays its headless demo: a fresh device (its own
+# temporary data folder unless --data-dir is given) accepts the agreement, gets
+# a new id from the server, loads the park and goes into a run that the
+# autopilot plays for half a minute; the script's last line is the state after it.
+demo=""
+demo_dir=""
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
-  case " ${args[*]} " in *" --headless "*) ;; *) args=(--headless --start-run --frames 900 "${args[@]}") ;; esac
+  case " ${args[*]} " in
+    *" --headless "*) ;;
+    *)
+      demo=tests/scenarios/login/login_into_run.txt
+      if [ -z "$data_dir" ]; then
+        demo_dir="$(mktemp -d)"
+        data_dir="$demo_dir"
+        args=(--data-dir "$data_dir" "${args[@]}")
+      fi
+      args=(--headless --script "$demo" "${args[@]}")
+      ;;
+  esac
 fi
+remove_demo_dir() {
+  if [ -n "$demo_dir" ]; then rm -rf "$demo_dir"; fi
+}
+trap remove_demo_dir EXIT
 
 if [ -z "$remote" ]; then
   data_dir="${data_dir:-${XDG_DATA_HOME:-$HOME/.local/share}/runner}"
@@ -48,7 +69,7 @@ if [ -z "$remote" ]; then
     fi
     rm -f "$server_out"
   }
-  trap stop_server EXIT
+  trap 'stop_server; remove_demo_dir' EXIT
   trap 'exit 130' INT TERM
 
   url=""
@@ -67,5 +88,23 @@ if [ -z "$remote" ]; then
 fi
 
 status=0
-build/release/apps/runner/runner "${args[@]}" || status=$?
+if [ -z "$demo" ]; then
+  build/release/apps/runner/runner "${args[@]}" || status=$?
+  exit "$status"
+fi
+echo "run-game: no display: the headless demo ($demo)"
+out="$(mktemp)"
+build/release/apps/runner/runner "${args[@]}" | tee "$out" || status=$?
+state="$(grep '^{"' "$out" | tail -n 1 || true)"
+rm -f "$out"
+field() { sed -n "s/.*\"$1\":\([^,}]*\).*/\1/p" <<<"$state" | tr -d '"'; }
+whole() { LC_ALL=C printf '%.0f' "$(field "$1")"; }
+if [ "$status" -eq 0 ] && [ -n "$state" ]; then
+  echo "run-game: the demo accepted the agreement, logged in as the new player $(field UserID)," \
+    "loaded the park and played a run with the autopilot: $(whole distance) m, gold $(field gold)," \
+    "score $(whole score), life $(whole life)."
+else
+  echo "run-game: the headless demo failed (exit $status); the end of the game's log:" >&2
+  tail -n 20 "$data_dir/runner.log" >&2 || true
+fi
 exit "$status"

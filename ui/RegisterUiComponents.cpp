@@ -9,9 +9,11 @@
 #include "ui/GuiFrameWrapper.h"
 #include "ui/GuiItem.h"
 #include "ui/HyperLink.h"
+#include "ui/ImageGradient.h"
 #include "ui/InfiniteList.h"
 #include "ui/LoadingFrameWrapper.h"
 #include "ui/SaveFailFrameWrapper.h"
+#include "ui/TextGradient.h"
 #include "ui/UIFade.h"
 #include "ui/UITouchEffect.h"
 #include "ui/Window.h"
@@ -31,4 +33,6 @@ void RegisterUiComponents(engine::ComponentRegistry& registry) {
     registry.Register<CommonTipFrameWrapper>("CommonTipFrameWrapper");
     registry.Register<SaveFailFrameWrapper>("SaveFailFrameWrapper");
     registry.Register<LoadingFrameWrapper>("LoadingFrameWrapper");
+    registry.Register<ImageGradient>("ImageGradient");
+    registry.Register<TextGradient>("TextGradient");
 }

@@ -133,9 +133,11 @@ std::string Check(ScenarioStep& s) {
         return {};
     }
     if (n == "screenshot") return count(1, 1);
-    if (n == "state" || n == "quit" || n == "die" || n == "restart") return count(0, 0);
+    if (n == "state" || n == "quit" || n == "die" || n == "restart" || n == "goto-run") return count(0, 0);
     if (n == "open-frame") {
         if (a.empty()) return "open-frame takes a frame";
+        // The advert reward panel, until the main menu opens it.
+        if (a[0] == "AdsRewardPanel") return count(1, 1);
         if (!IsFrameId(a[0])) return "unknown frame '" + a[0] + "'";
         if (a[0] == "CommonTipFrameWrapper") {
             if (a.size() < 2 || a.size() > 3)
@@ -185,8 +187,8 @@ std::string Check(ScenarioStep& s) {
 }  // namespace
 
 bool ScenarioScript::IsTestStep(const std::string& name) {
-    static const std::set<std::string> steps{"open-frame", "grant", "clock", "clock-set",
-                                             "autopilot",  "die",   "host",  "restart"};
+    static const std::set<std::string> steps{"open-frame", "grant", "clock",   "clock-set", "autopilot",
+                                             "die",        "host",  "restart", "goto-run"};
     return steps.count(name) > 0;
 }
 

@@ -15,7 +15,7 @@
 //   screenshot FILE         state                   quit
 //   tests only: open-frame FRAMEID [ARGS]   grant REWARD-ID COUNT
 //               clock +SECONDS              clock-set "yyyy-MM-dd HH:mm:ss"
-//               autopilot on|off   die   host KEY VALUE   restart
+//               autopilot on|off   die   host KEY VALUE   restart   goto-run
 #include <string>
 #include <vector>
 

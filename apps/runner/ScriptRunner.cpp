@@ -1,5 +1,7 @@
 #include "apps/runner/ScriptRunner.h"
 
+#include "apps/runner/state/OnlineState.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/TimeController.h"
 #include "data/UserController.h"
+#include "economy/AdsRewardPanel.h"
 #include "online/DesktopHost.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -139,6 +142,7 @@ json ScriptRunner::State() {
     }
     const TimeController& clock = TimeController::Instance();
     s["clock"] = clock.IsSet() ? FormatClock(clock.GetTime(false)) : std::string();
+    AddOnlineState(s);
     s["timeScale"] = Time::TimeScale();
     return s;
 }
@@ -284,6 +288,13 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
         return Result::Done;
     }
     if (n == "open-frame") return OpenFrame(s);
+    if (n == "goto-run") {
+        // Into a run as the prepare frame's start will lead there (no props).
+        if (!gm) return Fail("there is no game manager");
+        gm->autoStartRun = true;
+        gm->GoToParkour();
+        return Result::Done;
+    }
     if (n == "die") {
         if (!gm || !gm->isPlaying) return Fail("no run is being played");
         gm->life = 0.0f;
@@ -513,8 +524,10 @@ ScriptRunner::Result ScriptRunner::Expect(const ScenarioStep& s) {
 
 ScriptRunner::Result ScriptRunner::OpenFrame(const ScenarioStep& s) {
     GuiController& gui = GuiController::Instance();
-    const GuiFrameID id = *EnumFromName<GuiFrameID>(s.args[0]);
     if (!gui.root) return Fail("the interface root has not been made");
+    if (s.args[0] == "AdsRewardPanel")
+        return AdsRewardPanel::Show() ? Result::Done : Fail("the advert reward panel could not be made");
+    const GuiFrameID id = *EnumFromName<GuiFrameID>(s.args[0]);
     if (id == GuiFrameID::CommonTipFrameWrapper) {
         const std::string mode = s.args.size() == 3 ? s.args[2] : "single";
         const std::string& file = script_.File();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Node.h"
+#include "platform/ui/MeshEffect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 
@@ -58,7 +59,14 @@ bool Graphic::UpdateMesh(float inheritedAlpha) {
     seenTransform_ = node->TransformVersion();
     seenRect_ = rectVersion;
     mesh_.Clear();
+    effectVertices_ = 0;
     BuildMesh(mesh_, rt->CurrentRect());  // the layout pass has just refreshed it
+    // The node's mesh effects, in component order, still in the node's own space.
+    for (size_t i = 0, n = node->ComponentCount(); i < n; ++i) {
+        auto* effect = dynamic_cast<MeshEffect*>(node->ComponentAt(i));
+        if (effect && effect->IsActiveAndEnabled())
+            effect->ModifyMesh(mesh_, std::min(effectVertices_, mesh_.vertices.size()));
+    }
     for (UIVertex& v : mesh_.vertices)
         v.position = glm::vec2(m * glm::vec4(v.position, 0.0f, 1.0f));
     meshDirty_ = false;
@@ -66,7 +74,7 @@ bool Graphic::UpdateMesh(float inheritedAlpha) {
     return true;
 }
 
-void Graphic::ApplyEffects(const UIMesh& base, UIMesh& out) const {
+size_t Graphic::ApplyEffects(const UIMesh& base, UIMesh& out) const {
     const Node* node = GetNode();
     for (size_t i = 0, n = node->ComponentCount(); i < n; ++i) {
         auto* effect = dynamic_cast<const Shadow*>(node->ComponentAt(i));
@@ -91,10 +99,12 @@ void Graphic::ApplyEffects(const UIMesh& base, UIMesh& out) const {
             }
         }
     }
+    const size_t copies = out.vertices.size();
     for (const UIMeshSegment& seg : base.segments)
         for (uint32_t q = seg.firstVertex; q + 3 < seg.firstVertex + seg.vertexCount; q += 4)
             out.AddQuad(base.vertices[q], base.vertices[q + 1], base.vertices[q + 2], base.vertices[q + 3],
                         seg.texture);
+    return copies;
 }
 
 }  // namespace engine

@@ -61,8 +61,12 @@ class Graphic : public UIBehaviour {
     glm::u8vec4 VertexColor(const glm::vec4& c) const;
     static glm::u8vec4 ToBytes(const glm::vec4& c);
     // Adds the copies the node's Shadow and Outline effects draw underneath the
-    // vertices already in `base`, then `base` itself, into `out`.
-    void ApplyEffects(const UIMesh& base, UIMesh& out) const;
+    // vertices already in `base`, then `base` itself, into `out`; returns how
+    // many vertices the copies took.
+    size_t ApplyEffects(const UIMesh& base, UIMesh& out) const;
+    // Set by BuildMesh: how many of the mesh's first vertices are effect copies
+    // drawn underneath the graphic's own (the node's MeshEffects leave them).
+    size_t effectVertices_ = 0;
 
   private:
     glm::vec4 color_{1.0f};

@@ -157,7 +157,7 @@ void Image::BuildMesh(UIMesh& mesh, const RectF& rect) {
             BuildFilled(base_, FitAspect(rect), key, color);
             break;
     }
-    ApplyEffects(base_, mesh);
+    effectVertices_ = ApplyEffects(base_, mesh);
 }
 
 void Image::BuildSimple(UIMesh& mesh, RectF rect, const UITextureKey& key, glm::u8vec4 color) const {

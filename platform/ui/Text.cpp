@@ -159,6 +159,8 @@ void Text::SetCaret(bool visible, int codePoints, float width) {
 void Text::BuildMesh(UIMesh& mesh, const RectF& rect) {
     EnsureLayout(rect.size);
     FontLibrary* fonts = Fonts();
+    // The layout's shadow and outline quads come first.
+    effectVertices_ = fonts ? static_cast<size_t>(layout_.EffectQuadCount()) * 4 : 0;
     if (fonts) {
         const float top = rect.Max().y;
         for (const GlyphQuad& q : layout_.Quads()) {

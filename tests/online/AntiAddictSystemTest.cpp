@@ -260,6 +260,20 @@ TEST(AntiaddictInitTest, StartsTheLimitsForTheUserTwoSecondsAfterItStarts) {
     EXPECT_EQ(system->data->uid, "kid7");
     EXPECT_EQ(system->data->personType, PersonType::Child) << "the channel host's answer";
     EXPECT_TRUE(system->LoopRunning());
+
+    // Back in the park (its scene starts another one): the running count goes
+    // on for the same user, and a new user's count starts afresh.
+    system->data->playTime = 1234;
+    engine::Node::Create("Init")->AddComponent<AntiaddictInit>();
+    for (int i = 0; i < 70; ++i)
+        engine.RunFrame(1.0 / 30.0);
+    EXPECT_GE(system->data->playTime, 1234) << "the same user's count was not started again";
+    GameManager::Instance()->UserID = "kid8";
+    engine::Node::Create("Init")->AddComponent<AntiaddictInit>();
+    for (int i = 0; i < 70; ++i)
+        engine.RunFrame(1.0 / 30.0);
+    EXPECT_EQ(system->data->uid, "kid8");
+    EXPECT_LT(system->data->playTime, 10);
 }
 
 }  // namespace

@@ -73,8 +73,9 @@ TEST(DesktopAdvertScreenTest, TheAdvertCoversTheScreenInBothLanguagesAndATapSkip
         EXPECT_GT(panel.r, 200);
         EXPECT_GT(panel.g, 150);
         EXPECT_LT(panel.b, 130) << "the advert's panel";
-        const Pixel button = At(pixels, 110, kHeight - 87);
-        EXPECT_GT(button.r + button.g + button.b, 3 * 200) << "the light skip button at the bottom";
+        const Pixel button = At(pixels, 150, kHeight - 87);
+        EXPECT_GT(button.b, 200);
+        EXPECT_GT(button.b, button.r + 60) << "the blue skip button at the bottom";
         stbi_image_free(pixels);
         EXPECT_FALSE(outcome.has_value()) << "still counting down";
 

@@ -5,7 +5,9 @@
 # A line "# server: OPTIONS" in the script passes OPTIONS to the server ("none":
 # no server, the game points at a port nothing listens on); with
 # the line "# expect: record" the player the script ends with (the UserID of
-# its last "state" line) must have a record on the server afterwards.
+# its last "state" line) must have a record on the server afterwards. A line
+# "# options: OPTIONS" adds OPTIONS to the game's (--fixed-dt 1 plays an hour
+# in 3600 frames).
 set -euo pipefail
 runner=$1
 server=$2
@@ -24,12 +26,16 @@ trap cleanup EXIT
 mkdir -p "$work/data" "$work/server"
 
 read -r -a server_opts <<<"$(sed -n 's/^# server: //p' "$script" | head -n 1)"
+read -r -a game_opts <<<"$(sed -n 's/^# options: //p' "$script" | head -n 1)"
+set -- ${game_opts[@]+"${game_opts[@]}"} "$@"
 if [ "${server_opts[0]:-}" = "none" ]; then
   # No server at all: a loopback port nothing listens on (1 is reserved).
   status=0
   "$runner" --script "$script" --data-dir "$work/data" --server "http://127.0.0.1:1" "$@" || status=$?
   exit "$status"
 fi
+# The file is there before the server starts: the loop below reads it at once.
+: >"$work/server.out"
 "$server" --listen 127.0.0.1 --port 0 --data-dir "$work/server" --log-level warn \
   ${server_opts[@]+"${server_opts[@]}"} >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
