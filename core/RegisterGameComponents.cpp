@@ -32,8 +32,10 @@
 #include "run/items/Obstacle.h"
 #include "run/items/ObstacleMove.h"
 #include "run/items/ObstacleTouch.h"
-#include "run/items/RunHudPanel.h"
 #include "run/items/SkillCount.h"
+#include "run/frames/PrepareFrameWrapper.h"
+#include "run/frames/ResultFrameWrapper.h"
+#include "run/frames/RunFrameWrapper.h"
 #include "run/runner/DizzyEffect.h"
 #include "run/runner/GoldRotation.h"
 #include "run/runner/InvincibleEffect.h"
@@ -88,8 +90,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ObstacleMove>("ObstacleMove");
     registry.Register<Magnet>("Magnet");
     registry.Register<SkillCount>("SkillCount");
-    registry.Register<RunHudPanel>("RunHudPanel");
     registry.Register<TestPattern>("TestPattern");
+    // The frames before, during and after a run.
+    registry.Register<RunFrameWrapper>("RunFrameWrapper");
+    registry.Register<PrepareFrameWrapper>("PrepareFrameWrapper");
+    registry.Register<ResultFrameWrapper>("ResultFrameWrapper");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
 }

@@ -31,6 +31,8 @@ struct RunnerOptions {
     // swiper with --start-run, none otherwise.
     std::string demo;
     bool unpaced = false;  // frames as fast as they go (for measuring)
+    // What the autopilot answers a revive offer: "never", "diamonds" or "advert".
+    std::string revive = "never";
 };
 
 // Parses argv; returns an exit code >= 0 when the program should stop (help, error).
