@@ -181,8 +181,7 @@ def prop_toggle(i, rt, wide):
         kids += [label("PropName_Text%d" % i, rect((0.5, 1), (60, -56), (240, 56)), "Body",
                        fontStyle="Bold", color="#5a3a7a")]
     kids.append(node(p + "ToggleMask", [fill(), image(sprite="@GUI/Common/Panel", type="Sliced", color="#3a3248b0"),
-                                        {"type": "Button"}], [
-        label("MaskText", rect(stretch=((0, 0), (1, 1)), size=(-40, 0)), "BodyLight", text="")], active=False))
+                                        {"type": "Button"}], active=False))
     return node(p + "Toggle", [rt, image(sprite="@GUI/Common/Panel", type="Sliced", color="#e8def5"),
                                {"type": "Toggle", "fields": {"isOn": False, "graphic": None}}], kids)
 
@@ -314,9 +313,9 @@ def result_frame():
         label("NewBestBadge_Text", rect(stretch=((0, 0), (1, 1)), size=(-160, 0)), "ButtonLabel"),
         icon("StarR", (20, 0), (64, 64), anchor=(1, 0.5), key="Image_00101"),
     ], active=False)
-    rows = panel("ResultContentBg", (960, 760), pos=(0, 300), anchor=(0.5, 0), children=[
+    rows = panel("ResultContentBg", (960, 760), pos=(0, 680), anchor=(0.5, 0), children=[
         label("ScoreCaption", rect((0.5, 1), (0, -70), (600, 60)), "Small", alignment="MiddleCenter"),
-        label("ResultScore", rect((0.5, 1), (0, -150), (800, 110)), "PanelTitle", fontSize=96),
+        label("ResultScore", rect((0.5, 1), (0, -160), (800, 140)), "PanelTitle", fontSize=96),
         label("ResultScoreCoefficient", rect((0, 1), (250, -270), (420, 60)), "Body", alignment="MiddleLeft"),
         label("ResultScoreCoefficient_Text", rect((1, 1), (-170, -270), (220, 60)), "Body", fontStyle="Bold",
               color="#e0408f", alignment="MiddleRight"),
@@ -340,8 +339,8 @@ def result_frame():
     adv = backdrop("AdvContentBg", [panel("AdvPanel", (880, 760), children=[
         label("AdvTitle", rect((0.5, 1), (0, -90), (760, 90)), "PanelTitle"),
         label("AdvTip", rect((0.5, 1), (0, -210), (780, 110)), "Body"),
-        icon("AdvGoldIcon", (-170, 40), (110, 110), anchor=(0.5, 0.5), sprite="@GUI/Common/IconGold"),
-        label("AdvResultText", rect((0.5, 0.5), (80, 40), (420, 110)), "PanelTitle", alignment="MiddleLeft",
+        icon("AdvGoldIcon", (-200, 40), (110, 110), anchor=(0.5, 0.5), sprite="@GUI/Common/IconGold"),
+        label("AdvResultText", rect((0.5, 0.5), (110, 40), (420, 110)), "PanelTitle", alignment="MiddleLeft",
               color="#d08a00"),
         button("ButtonOrange", "AdvConfirmBtn", rt_fields((0.5, 0), (-200, 110), (340, 128)), "AdvConfirmBtn_Text"),
         button("ButtonPink", "AdvCancelBtn", rt_fields((0.5, 0), (200, 110), (340, 128)), "AdvCancelBtn_Text"),
@@ -349,20 +348,20 @@ def result_frame():
     # A dark strip behind the title and the lower half; the middle stays clear
     # for the character that the result camera draws.
     top_shade = node("TopShade", [rect((0.5, 1), (0, 0), (1080, 380), (0.5, 1)), image(color="#1b153080")])
-    low_shade = node("LowShade", [rect((0.5, 0), (0, 0), (1080, 1120), (0.5, 0)), image(color="#1b153080")])
+    low_shade = node("LowShade", [rect((0.5, 0), (0, 0), (1080, 1100), (0.5, 0)), image(color="#1b153080")])
     return frame("ResultFrameWrapper", [{"type": "ResultFrameWrapper"}],
                  [top_shade, low_shade, title, best, rows] + buttons + [adv])
 
 
 def result_camera():
-    # Three units in front of the character, a little above its middle and
-    # looking slightly down, over the run scene (depth only), seeing only the
-    # character's layer.
+    # Three units in front of the character at its middle height, drawing over
+    # the run scene (depth only) in the clear band between the title and the
+    # figures, and seeing only the character's layers.
     return {"kind": "template", "name": "ResultRoleCamera",
-            "transform": {"position": [0, -199.55, -1.9], "rotation": [6, 0, 0]},
+            "transform": {"position": [0, -199.85, -1.3], "rotation": [2, 0, 0]},
             "components": [{"type": "Camera", "fields": {
                 "fieldOfView": 40, "nearClip": 0.3, "farClip": 30, "depth": 5, "clearFlags": "DepthOnly",
-                "cullingMask": ["Player", "Equip"], "viewport": [0, 0.3, 1, 0.55]}}]}
+                "cullingMask": ["Player", "Equip"], "viewport": [0, 0.57, 1, 0.23]}}]}
 
 
 write("GUI/GuiWrapper/RunFrameWrapper.json", run_frame())

@@ -32,14 +32,7 @@ void PrepareFrameWrapper::OnShowTextAndImage(ElementDict&) {
                                                                      {"EndlessBoxTip", "Text_00095"}};
     for (const auto& [element, key] : kTexts)
         if (Text* t = ElementComponent<Text>(element)) gm->InitText(t, key);
-    // Each prop's name and what it does, from the prop table's text keys.
-    for (size_t i = 0; i < props_.propToggleList.size(); ++i) {
-        const std::string n = std::to_string(i);
-        if (Text* t = ElementComponent<Text>("PropName_Text" + n))
-            gm->InitText(t, "Text_1050" + n);
-        if (Text* t = ElementComponent<Text>("PropSummary_Text" + n))
-            gm->InitText(t, "Text_1051" + n);
-    }
+    props_.ShowNames();
 }
 
 void PrepareFrameWrapper::ShowCurrencies() {

@@ -148,3 +148,17 @@ void PropToggles::Refresh(Text* goldText) {
             mask->SetActive(owned <= tempCount[i] && freeGold < cost && !toggle->IsOn());
     }
 }
+
+void PropToggles::ShowNames() {
+    GameManager* gm = GameManager::Instance();
+    const auto& rows = Rows();
+    if (!gm) return;
+    for (size_t i = 0; i < propToggleList.size() && i < rows.size(); ++i) {
+        Toggle* toggle = propToggleList[i].Get();
+        if (!toggle) continue;
+        if (Node* n = FindByNamePart(toggle->GetNode(), "PropName_Text"))
+            gm->InitText(n->GetComponent<Text>(), rows[i].title);
+        if (Node* n = FindByNamePart(toggle->GetNode(), "PropSummary_Text"))
+            gm->InitText(n->GetComponent<Text>(), rows[i].summary);
+    }
+}

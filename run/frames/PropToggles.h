@@ -57,6 +57,9 @@ class PropToggles {
     void Refresh(engine::Text* goldText);
     // Unticks everything (without notifying) and clears the reservations.
     void Clear();
+    // Fills each toggle's name and summary ("PropName_Text…", "PropSummary_Text…")
+    // from the prop table's text keys.
+    void ShowNames();
 
     // Gold the ticked props reserve; owned copies they reserve, by prop index;
     // the ticked indexes in ticking order.

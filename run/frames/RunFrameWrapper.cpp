@@ -129,6 +129,7 @@ void RunFrameWrapper::OnShowTextAndImage(ElementDict&) {
         {"PropsBtn_Text", "Text_00146"}};
     for (const auto& [element, key] : kTexts)
         if (Text* t = ElementComponent<Text>(element)) gm->InitText(t, key);
+    props_.ShowNames();
     // The distance's text around its number, split once: a changing distance
     // then formats without building a string.
     const std::string format = gm->GetLanguage("Text_40003");
