@@ -123,12 +123,13 @@ def write(path, obj):
 
 # ----------------------------------------------------------------- pieces
 
-def hud_value(name, x, icon_node, value_name, width=300):
+def hud_value(name, x, icon_node, value_name, width=280):
     """A dark pill at the top of the screen with an icon and a number."""
     return pill(name, (x, -40), (width, 96), "#2b2540b3", [
         icon_node,
         node(value_name, [rect(stretch=((0, 0), (1, 1)), pos=(-20, 0), size=(-110, 0), pivot=(1, 0.5)),
-                          text("CurrencyValue", fontSize=46, text="0"), outline()]),
+                          text("CurrencyValue", fontSize=46, text="0", horizontalOverflow="Overflow"),
+                          outline()]),
     ])
 
 
@@ -203,8 +204,8 @@ def fix_graphics(frame_obj):
 def run_frame():
     top = [
         hud_value("GoldBar", 40, icon("Icon", (12, 0), (76, 76), sprite="@GUI/Common/IconGold"), "GoldCount_Text"),
-        hud_value("ScoreBar", 356, round_icon("#ff4fb8", "S"), "ScoreCount_Text"),
-        hud_value("DistanceBar", 672, round_icon("#36b6e8", "M"), "DistanceCount_Text", width=240),
+        hud_value("ScoreBar", 336, round_icon("#ff4fb8", "S"), "ScoreCount_Text"),
+        hud_value("DistanceBar", 632, round_icon("#36b6e8", "M"), "DistanceCount_Text"),
         button("ButtonBlue", "GiveUpBtn", rt_fields((1, 1), (-40, -32), (112, 112), (1, 1))),
     ]
     # The pause button's two bars.

@@ -142,8 +142,13 @@ void RunFrameWrapper::OnShowTextAndImage(ElementDict&) {
     suffixLength_ = std::min(suffix.size(), distanceSuffix_.size());
     std::memcpy(distancePrefix_.data(), prefix.data(), prefixLength_);
     std::memcpy(distanceSuffix_.data(), suffix.data(), suffixLength_);
-    if (Text* t = distanceText_.Get()) gm->InitText(t, "");
+    // Each number's text is drawn once at its widest (a frame before the real
+    // numbers), so that its mesh buffers have the room a growing number needs:
+    // the HUD then changes them without allocating.
+    for (Text* t : {goldText_.Get(), scoreText_.Get(), distanceText_.Get()})
+        if (t) t->SetText("000000000000 m");
     shown_.fill(-1);
+    widestShown_ = false;
 }
 
 Routine RunFrameWrapper::HidePropsBtnLater() {
@@ -154,7 +159,8 @@ Routine RunFrameWrapper::HidePropsBtnLater() {
 // --- every frame ----------------------------------------------------------------
 
 void RunFrameWrapper::Update() {
-    ShowNumbers();
+    if (widestShown_) ShowNumbers();
+    widestShown_ = true;
     if (runStep) RunStep();
 }
 

@@ -122,4 +122,5 @@ class RunFrameWrapper : public GuiFrameWrapper {
     std::array<long long, 3> shown_{-1, -1, -1};
     std::array<char, 24> distancePrefix_{}, distanceSuffix_{};
     size_t prefixLength_ = 0, suffixLength_ = 0;
+    bool widestShown_ = false;
 };
