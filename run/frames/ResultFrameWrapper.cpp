@@ -130,11 +130,18 @@ void ResultFrameWrapper::OnButtonClick(Button* btn) {
         gm->PlaySound(AudioID::Back);
     } else if (name == "AdvConfirmBtn") {
         gm->PlaySound(AudioID::ClickButton);
+        // One advert at a time: a second tap while it plays would pay twice.
+        btn->SetInteractable(false);
         Ref<ResultFrameWrapper> self(this);
-        gm->ShowAd([self](PlayResult result) {
+        Ref<Button> again(btn);
+        gm->ShowAd([self, again](PlayResult result) {
             ResultFrameWrapper* f = self.Get();
             GameManager* m = GameManager::Instance();
-            if (!f || !m || result != PlayResult::OK) return;
+            if (!f || !m) return;
+            if (result != PlayResult::OK) {
+                if (Button* b = again.Get()) b->SetInteractable(true);
+                return;
+            }
             m->SetTotalGold(m->TotalGold() + f->resultGold);
             if (Text* t = f->ElementComponent<Text>("ResultGold")) t->SetText(std::to_string(2 * f->resultGold));
             if (Node* adv = f->advContentBg_.Get()) adv->SetActive(false);
