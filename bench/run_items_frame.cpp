@@ -18,7 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/data/Resources.h"
-#include "run/items/RunHudPanel.h"
+#include "run/frames/RunFrameWrapper.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
@@ -73,7 +73,7 @@ void BM_RunItemsFrame(benchmark::State& state) {
         Node::Create("TestPattern")->AddComponent<TestPattern>()->index = DensestHighPattern(*track);
         gm->speed = 15.0f;
         gm->OnReset();
-        if (gm->runHud) gm->runHud->runStep = false;
+        if (auto* frame = RunFrameWrapper::Current()) frame->runStep = false;
         PlayerController* runner = gm->playerCtrl.Get();
         runner->InvincibleForDistance(1.0e9f);
         for (int i = 0; i < 300; ++i)

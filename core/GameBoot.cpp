@@ -39,8 +39,7 @@ Routine GameBoot::Boot() {
         co_return;
     }
     if (StartRun()) {
-        // Runs start as the run frame starts them: speed 8, then the resets.
-        gm->autoStartRun = true;
+        // The run frame starts the run once the run scene has loaded.
         gm->GoToParkour();
         co_return;
     }

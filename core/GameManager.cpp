@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/data/Instantiate.h"
 #include "platform/data/PlayerPrefs.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
-#include "run/items/RunHudPanel.h"
 #include "run/runner/PlayerController.h"
 #include "ui/GuiController.h"
 #include "ui/GuiFrameWrapper.h"
@@ -338,11 +338,8 @@ void GameManager::OnParkourInit() {
     cameraCtrl->InitMainCamera();
     audioCtrl->InitBackgroundMusic();
     guiCtrl->ClearIDStack();
+    // The run frame starts the run (speed, resets, the props chosen before).
     SwitchWrapper(GuiFrameID::RunFrameWrapper);
-    if (autoStartRun) {
-        speed = 8.0f;
-        OnReset();
-    }
 }
 
 void GameManager::OnPlaygroundStart() {
@@ -389,7 +386,6 @@ void GameManager::ShowSaveFailWrapper(bool isFail) {
 }
 void GameManager::StartCountDown(float total, ItemClipID id) {
     guiCtrl->StartCountDown(total, id);
-    if (runHud) runHud->InitCountDown(total, id);
 }
 
 // --- the run ----------------------------------------------------------------
@@ -437,6 +433,9 @@ void GameManager::ActiveShakeCamera() {
 }
 void GameManager::AdjustCamera() {
     cameraCtrl->AdjustCamera();
+}
+Node* GameManager::InitResultRoleCamera() {
+    return cameraCtrl->InitResultRoleCamera();
 }
 
 // --- power-ups --------------------------------------------------------------
@@ -498,4 +497,32 @@ void GameManager::GetMainAdsReward() {
 
 void GameManager::AdsRedPoint(std::function<void(bool)> cb) {
     AdsController::Instance().AdsRedPoint(std::move(cb));
+}
+
+// --- the end of a run and the props of the next ------------------------------
+
+void GameManager::OnParkourOver(bool isGiveUp) {
+    isPlaying = false;
+    if (PlayerController* runner = playerCtrl.Get()) runner->ShowModel(false);
+    // The run counts for the daily missions here (distance and gold).
+    const float r = Random::Value();
+    if (isGiveUp) {
+        IsTreasureBox = IsTreasureBoxReceived = false;
+    } else {
+        IsTreasureBox = r > 0.5f && distance >= 400.0f;
+        // A won box goes into the endless-box slots here; until the slots are
+        // part of the game it has nowhere to go.
+        IsTreasureBoxReceived = false;
+    }
+    SwitchWrapper(GuiFrameID::ResultFrameWrapper);
+}
+
+int GameManager::GetTotalPropCount(int id) {
+    return Users(userCtrl).GetTotalPropCount(id);
+}
+void GameManager::SetTotalPropCount(int id, int delta) {
+    Users(userCtrl).SetTotalPropCount(id, delta);
+}
+void GameManager::SetTodayUsePropCount(int value) {
+    TimeController::Instance().AddDailyInt("TodayUsePropCount", "TodayUsePropCount" + UserID, value);
 }

@@ -32,7 +32,6 @@ class CommonTipFrameWrapper;
 class ImageController;
 class LanguageController;
 class PlayerController;
-class RunHudPanel;
 class UserController;
 
 namespace engine {
@@ -178,8 +177,7 @@ class GameManager : public engine::Component {
     void ShowCommonTip(const std::string& message, bool isSingle, std::function<void()> actionConfirm,
                        std::function<void()> actionCancel);
     void ShowSaveFailWrapper(bool isFail);
-    // The run frame's power-up countdown bar (and the run HUD's, while there is
-    // one); a total of 0 ends the kind's running bar.
+    // The run frame's power-up countdown bar; a total of 0 ends the kind's running bar.
     void StartCountDown(float total, ItemClipID id);
 
     // True from a GoTo... until its completion step has run; another GoTo
@@ -221,14 +219,13 @@ class GameManager : public engine::Component {
     // --- camera ---
     void ActiveShakeCamera();
     void AdjustCamera();
+    // The result frame's camera (a copy the caller owns), or null.
+    engine::Node* InitResultRoleCamera();
 
     // --- power-ups ---
     // Seconds a power-up kind (ClipDoubleGold … ClipFly) lasts: the worn
     // equipment's row of "Data/EquipSkillInfo" (every item at level 0 for now).
     float GetSkillDuration(ItemClipID id);
-    // The run scene's HUD while it exists (it sets and clears this itself); it
-    // shows the countdown bars too until the run frame has its own.
-    RunHudPanel* runHud = nullptr;
     // --- rewarded adverts (through the channel bridge; only PlayResult::OK pays) ---
     void IsAdsReady(std::function<void(bool)> cb);
     void ShowAd(std::function<void(PlayResult)> HandleShowResult);
@@ -253,8 +250,19 @@ class GameManager : public engine::Component {
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
-    // Set by a developer option: after a scene's completion step, start a run at once.
-    bool autoStartRun = false;
+    // --- the end of a run and the props of the next ---
+    // Whether the last run earned an endless box, and whether that box fitted
+    // into the endless-box slots (set by OnParkourOver, read by the result frame).
+    bool IsTreasureBox = false;
+    bool IsTreasureBoxReceived = false;
+    // Ends the run: no longer playing, the runner hidden, a box drawn unless the
+    // player gave up, then the result frame.
+    void OnParkourOver(bool isGiveUp);
+    // The player's count of prop `id`; the setter adds `delta` and saves the record.
+    int GetTotalPropCount(int id);
+    void SetTotalPropCount(int id, int delta);
+    // Adds to today's count of props used (a daily-mission counter).
+    void SetTodayUsePropCount(int value);
 
   private:
     void GoToScene(const char* scene, std::function<void()> completion, std::function<void()> onLoaded);

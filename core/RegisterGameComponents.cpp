@@ -33,8 +33,10 @@
 #include "run/items/Obstacle.h"
 #include "run/items/ObstacleMove.h"
 #include "run/items/ObstacleTouch.h"
-#include "run/items/RunHudPanel.h"
 #include "run/items/SkillCount.h"
+#include "run/frames/PrepareFrameWrapper.h"
+#include "run/frames/ResultFrameWrapper.h"
+#include "run/frames/RunFrameWrapper.h"
 #include "run/runner/DizzyEffect.h"
 #include "run/runner/GoldRotation.h"
 #include "run/runner/InvincibleEffect.h"
@@ -93,13 +95,16 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ObstacleMove>("ObstacleMove");
     registry.Register<Magnet>("Magnet");
     registry.Register<SkillCount>("SkillCount");
-    registry.Register<RunHudPanel>("RunHudPanel");
     registry.Register<TestPattern>("TestPattern");
     // The race scene.
     registry.Register<RaceController>("RaceController");
     registry.Register<TrackController>("TrackController");
     registry.Register<RacePlayer>("RacePlayer");
     registry.Register<UIRace>("UIRace");
+    // The frames before, during and after a run.
+    registry.Register<RunFrameWrapper>("RunFrameWrapper");
+    registry.Register<PrepareFrameWrapper>("PrepareFrameWrapper");
+    registry.Register<ResultFrameWrapper>("ResultFrameWrapper");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
     // The main menu's advert reward panel.

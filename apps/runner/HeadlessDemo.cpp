@@ -32,7 +32,9 @@ constexpr int kSwipeEvery = 45;  // frames between two swipes: 1.5 s at 30 frame
 HeadlessDemo::HeadlessDemo(Engine& engine, uint64_t seed, std::ostream& out)
     : engine_(engine), rng_(seed, 0x5eed), watcher_(engine), out_(out) {
     watcher_.steering = false;
-    watcher_.quitOnDeath = true;
+    // A death ends the run: the revive offer is declined and the result frame ends the game.
+    watcher_.revive = Autopilot::Revive::Never;
+    watcher_.quitAtRunEnd = true;
     engine_.AddSystem(this);
 }
 

@@ -4,8 +4,8 @@
 // rolls), and it writes what happened — lane changes, jumps, rolls, floor
 // recyclings, theme switches and a position line every 5 s — so that the same
 // seed prints the same lines. Its last line gives the run's coins, score, hits
-// and deaths; a death ends the run (there is no revive headless). An engine system: it looks after every
-// frame.
+// and deaths; a death ends the run (the revive offer is declined). An engine system: it looks after
+// every frame.
 #include <cstdint>
 #include <ostream>
 

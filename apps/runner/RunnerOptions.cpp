@@ -74,6 +74,10 @@ int ParseRunnerOptions(int argc, char** argv, RunnerOptions& o) {
     app.add_flag("--autopilot", o.autopilot,
                  "Developer option: a player that reads the track ahead plays the run; headless, it ends "
                  "with a JSON summary line on standard output");
+    app.add_option("--revive", o.revive,
+                   "What the autopilot answers a revive offer: never (the run ends), diamonds (bought while "
+                   "the diamonds last) or advert (the once-a-run advert revive); default never")
+        ->check(CLI::IsMember({"never", "diamonds", "advert"}));
     app.add_option("--park", o.park,
                    "Developer option: the park to play, 0, 1 or 2 (its run theme: 0 and 2 Candy, 1 the dusk "
                    "city); the stored park is left as it is")

@@ -33,6 +33,8 @@ struct RunnerOptions {
     bool unpaced = false;  // frames as fast as they go (for measuring)
     int race = -1;          // --race: a race track's id for the headless race commands
     std::string replay;     // --replay: a race record file to replay on --race
+    // What the autopilot answers a revive offer: "never", "diamonds" or "advert".
+    std::string revive = "never";
 };
 
 // Parses argv; returns an exit code >= 0 when the program should stop (help, error).

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "apps/runner/state/RunState.h"
 #include "core/GameManager.h"
 #include "core/TimeController.h"
 #include "data/UserController.h"
@@ -144,6 +145,7 @@ json ScriptRunner::State() {
     s["clock"] = clock.IsSet() ? FormatClock(clock.GetTime(false)) : std::string();
     AddOnlineState(s);
     s["timeScale"] = Time::TimeScale();
+    AddRunState(s);
     return s;
 }
 

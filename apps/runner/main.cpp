@@ -166,7 +166,11 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     std::unique_ptr<Autopilot> pilot;
     if (autopilot) {
         pilot = std::make_unique<Autopilot>(engine);
-        pilot->quitOnDeath = options.headless;
+        // Headless, the run plays to its end: revived or not as the option says, then the result.
+        pilot->quitAtRunEnd = options.headless;
+        pilot->revive = options.revive == "diamonds" ? Autopilot::Revive::Diamonds
+                        : options.revive == "advert" ? Autopilot::Revive::Advert
+                                                     : Autopilot::Revive::Never;
     } else if (headlessDemo) {
         demo = std::make_unique<HeadlessDemo>(engine, options.seed, std::cout);
     }

@@ -22,6 +22,10 @@
 #include "run/items/PowerUpItem.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
+#include "run/frames/ResultFrameWrapper.h"
+#include "run/frames/RunFrameWrapper.h"
+#include "platform/ui/EventSystem.h"
+#include "ui/GuiController.h"
 
 using namespace engine;
 
@@ -77,6 +81,36 @@ void Autopilot::EndFrame() {
     if (gm->isPlaying) ++framesPlayed;
     Watch(*runner, track);
     if (steering && track && gm->isPlaying && gm->life > 0.0f) Steer(*runner, *track);
+    AnswerRevive();
+    if (quitAtRunEnd && GuiController::Instance().CurFrameID() == GuiFrameID::ResultFrameWrapper)
+        Application::Quit();
+}
+
+void Autopilot::TapElement(const char* name) {
+    RunFrameWrapper* frame = RunFrameWrapper::Current();
+    if (!frame) return;
+    Node* node = frame->GetNode()->FindDeep(name);
+    glm::vec2 centre;
+    if (!node || !EventSystem::ScreenCenterOf(node, centre)) return;
+    InputSystem::Instance().QueueTap(engine_.GetTime().frameCount + 1, centre);
+}
+
+void Autopilot::AnswerRevive() {
+    RunFrameWrapper* frame = RunFrameWrapper::Current();
+    if (!frame || !frame->RevivalShown()) {
+        offerFrames_ = 0;
+        answered_ = false;
+        return;
+    }
+    // Half a second to read the offer (and hear whether an advert is ready).
+    if (revive == Revive::Leave || answered_ || ++offerFrames_ < 15) return;
+    answered_ = true;
+    GameManager* gm = GameManager::Instance();
+    const bool buy = revive == Revive::Diamonds && gm &&
+                     gm->TotalDiamond() >= RunFrameWrapper::GetRevivalDiamond(frame->revivalCount);
+    const bool advert = revive == Revive::Advert && !frame->FreeRevivalMasked();
+    if (buy || advert) ++revives;
+    TapElement(buy ? "RevivalBuyBtn" : advert ? "RevivalFreeBtn" : "CloseRevivalTip");
 }
 
 void Autopilot::Watch(PlayerController& runner, PatternController* track) {
@@ -115,7 +149,6 @@ void Autopilot::Watch(PlayerController& runner, PatternController* track) {
     }
     if (gm->life > 0.0f) dead_ = false;
     life_ = gm->life;
-    if (dead_ && quitOnDeath) Application::Quit();
 }
 
 bool Autopilot::Spotted(const Item* item, float dz, float reach) {
@@ -273,6 +306,15 @@ std::string Autopilot::SummaryJson(int64_t frames) const {
         out += fmt::format(R"({}"{}":{})", first ? "" : ",", name, count);
         first = false;
     }
-    out += "}}";
+    out += "}";
+    // The run's end: what the result frame credited, the best score and the record's currencies.
+    const auto* result = dynamic_cast<const ResultFrameWrapper*>(gm ? gm->GetFrameWrapper() : nullptr);
+    out += fmt::format(R"(,"revives":{},"resultGold":{},"resultScore":{})", revives,
+                       result ? std::to_string(result->resultGold) : "null",
+                       result ? std::to_string(result->resultScore) : "null");
+    if (gm)
+        out += fmt::format(R"(,"HighestScore":{},"TotalGold":{},"TotalDiamond":{},"TotalBrick":{})",
+                           gm->HighestScore(), gm->TotalGold(), gm->TotalDiamond(), gm->TotalBrick());
+    out += "}";
     return out;
 }

@@ -43,12 +43,17 @@ class Autopilot : public engine::EngineSystem {
     float reactionTime = 0.25f;
     // When false the pilot only watches (the summary still counts).
     bool steering = true;
-    // Ask the application to quit when the run ends at life 0 (headless runs
-    // have no revive yet).
-    bool quitOnDeath = false;
+    // What it answers the run frame's revive offer: Leave it to someone else
+    // (a script), decline it (Never), buy it while the diamonds last, or take
+    // the once-a-run advert revive; declined whenever the chosen way is not open.
+    enum class Revive { Leave, Never, Diamonds, Advert };
+    Revive revive = Revive::Leave;
+    // Ask the application to quit once the run has ended and its result frame shows.
+    bool quitAtRunEnd = false;
 
     int hits = 0;    // life lost, shields used up and side bumps
-    int deaths = 0;  // runs that ended at life 0
+    int deaths = 0;  // times the runner's life reached 0
+    int revives = 0;  // revive offers it took
     std::vector<Death> deathsAt;
     std::map<std::string, int> powerUps;  // kind name -> pickups
     int64_t framesPlayed = 0;
@@ -61,6 +66,8 @@ class Autopilot : public engine::EngineSystem {
     void Steer(PlayerController& runner, PatternController& track);
     bool Spotted(const Item* item, float dz, float reach);
     void Press(int key);
+    void AnswerRevive();
+    void TapElement(const char* name);
 
     engine::Engine& engine_;
     std::vector<const Item*> spotted_;
@@ -69,5 +76,9 @@ class Autopilot : public engine::EngineSystem {
     int touchTimes_ = 0;
     float timers_[6] = {};
     bool dead_ = false;
+    // Frames the revive offer has been shown (the advert answer comes later), and
+    // whether this offer was answered.
+    int offerFrames_ = 0;
+    bool answered_ = false;
     int64_t lastPress_ = -100;
 };

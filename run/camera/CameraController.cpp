@@ -6,6 +6,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/Instantiate.h"
+#include "platform/data/Resources.h"
 #include "run/runner/PlayerController.h"
 
 using namespace engine;
@@ -90,4 +92,9 @@ void CameraController::AdjustCamera() {
         glm::vec3 p = cam->Position();
         cam->SetPosition(glm::vec3(p.x, height, p.z));
     }
+}
+
+Node* CameraController::InitResultRoleCamera() {
+    auto camera = Resources::Instance().LoadTemplate("Camera/ResultRoleCamera");
+    return camera ? Instantiate(camera) : nullptr;
 }

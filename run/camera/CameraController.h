@@ -35,6 +35,9 @@ class CameraController {
     void ShakeCamera();
     // After a revive: back to `height`, x and z unchanged.
     void AdjustCamera();
+    // A copy of "Camera/ResultRoleCamera", the camera that frames the character
+    // on the result frame (its owner destroys it); null without the template.
+    engine::Node* InitResultRoleCamera();
 
   private:
     engine::Routine Shake();

@@ -115,6 +115,11 @@ void SkillCount::InitCountForDistance(float distance, ItemClipID id) {
     countStep_ = StartCoroutine(CountDistance(distance));
 }
 
+void SkillCount::Release() {
+    StopCoroutine(countStep_);
+    Free();
+}
+
 void SkillCount::Free() {
     rate = 0.0f;
     clip = ItemClipID::Null;

@@ -1,9 +1,9 @@
 #pragma once
-// SkillCount: one countdown bar of the run HUD — which power-up it counts, a
+// SkillCount: one countdown bar of the run frame — which power-up it counts, a
 // fill that runs down with the time (or the run distance) left, and the kind's
-// icon. The HUD holds several and gives a new kind the first free one; a kind
-// that is already counting keeps its bar. Owned by its HUD node; the bar's node
-// shows only while it counts.
+// icon. The run frame holds several and gives a new kind the first free one; a
+// kind that is already counting keeps its bar. Owned by its node under the run
+// frame; the bar's node shows only while it counts.
 #include <string_view>
 
 #include "core/Enums.h"
@@ -30,6 +30,8 @@ class SkillCount : public engine::Component {
     bool CheckSkillCountInUse(ItemClipID clip) const { return this->clip == clip && rate > 0.0f; }
     // Free for any kind.
     bool CheckSkillCountUnUse() const { return clip == ItemClipID::Null && rate <= 0.0f; }
+    // Stops counting and frees the bar at once (the runner's power-ups ended with its death).
+    void Release();
 
     // The icon's image key (resolved by the image table), its colour, and the
     // label shown for the doubling kinds.

@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraView.h"
+#include "platform/render/MeshRenderer.h"
 #include "run/camera/CameraController.h"
 #include "run/items/Item.h"
 #include "run/runner/DizzyEffect.h"
@@ -108,8 +109,25 @@ void PlayerController::PlayAnimation(std::string_view name) {
 
 // --- run flow ----------------------------------------------------------------
 
+void PlayerController::ShowModel(bool show) {
+    if (show) {
+        for (const Ref<MeshRenderer>& m : hiddenMeshes_)
+            if (MeshRenderer* r = m.Get()) r->SetEnabled(true);
+        hiddenMeshes_.clear();
+        return;
+    }
+    std::vector<MeshRenderer*> meshes;
+    GetNode()->GetComponentsInChildren(meshes, true);
+    for (MeshRenderer* r : meshes)
+        if (r->Enabled()) {
+            r->SetEnabled(false);
+            hiddenMeshes_.emplace_back(r);
+        }
+}
+
 void PlayerController::OnReset() {
     Node* node = GetNode();
+    ShowModel(true);
     TimeDoor = 60.0f;
     node->SetPosition(glm::vec3(0.0f, 0.0f, -5.0f));
     node->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

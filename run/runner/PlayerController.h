@@ -27,6 +27,7 @@
 
 namespace engine {
 class Animator;
+class MeshRenderer;
 class CharacterController;
 class Collider;
 class Node;
@@ -103,6 +104,9 @@ class PlayerController : public engine::Component {
     void OnReset();
     // Resumes the run step after a revive.
     void UpdatePlayerAction();
+    // Hides or shows the character's meshes (its effects too) without stopping
+    // it: the revive flash and the end of a run hide it, a reset shows it.
+    void ShowModel(bool show);
     // Writes the status to the animator's "AniStatus", unless it is already the
     // status and isForce is false.
     void ChangePlayerStatus(AniStatus status, bool isForce);
@@ -187,6 +191,8 @@ class PlayerController : public engine::Component {
         bool taken = false;  // used by a flight since the last reset
     };
     std::vector<Cloud> clouds_;
+    // The meshes ShowModel(false) turned off, to turn exactly those on again.
+    std::vector<engine::Ref<engine::MeshRenderer>> hiddenMeshes_;
 
     engine::CoroutineHandle runStep_;
     engine::CoroutineHandle sprintStep_;

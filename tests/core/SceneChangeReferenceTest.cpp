@@ -65,7 +65,6 @@ TEST_P(SceneChangeReferenceTest, LeavingTheRunSceneLeavesNoReferenceIntoIt) {
     // track are taken up afresh.
     gm->LoadingPercent = 100.0f;
     game.RunFrames(5);
-    gm->autoStartRun = true;
     gm->GoToParkour();
     ASSERT_TRUE(game.UntilRunning());
     EXPECT_TRUE(gm->playerCtrl);

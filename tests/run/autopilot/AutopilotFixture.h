@@ -19,7 +19,7 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/Resources.h"
 #include "run/autopilot/Autopilot.h"
-#include "run/items/RunHudPanel.h"
+#include "run/frames/RunFrameWrapper.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"

@@ -28,7 +28,7 @@ std::string RunPattern(PilotedGame& game, TestPattern& pin, int index, float spe
     GameManager* gm = game.gm();
     gm->speed = speed;
     gm->OnReset();
-    if (gm->runHud) gm->runHud->runStep = false;
+    if (auto* frame = RunFrameWrapper::Current()) frame->runStep = false;
     game.pilot->Forget();
     PlayerController* runner = game.runner();
     // The pattern's floors start at 32; three of them end at 128.

@@ -24,7 +24,7 @@ class ItemRulesTest : public ::testing::Test {
         gm = game.gm();
         runner = game.runner();
         track = PatternController::Instance();
-        if (gm->runHud) gm->runHud->runStep = false;
+        if (auto* frame = RunFrameWrapper::Current()) frame->runStep = false;
     }
     template <class T>
     T* FirstOnTrack() {
@@ -188,7 +188,7 @@ TEST_F(ItemRulesTest, AShieldAbsorbsExactlyOneFrontalHit) {
     EXPECT_FALSE(block->GetNode()->ActiveSelf());
     EXPECT_EQ(runner->TimeInvincible, 0.0f);
     game.Frames(2);
-    for (auto& bar : gm->runHud->skillCounts)
+    for (auto& bar : RunFrameWrapper::Current()->skillCountList)
         EXPECT_FALSE(bar->CheckSkillCountInUse(ItemClipID::ClipInvincible)) << "its bar is gone";
     block->GetNode()->SetActive(true);
     block->ItemGet();
@@ -233,14 +233,14 @@ TEST_F(ItemRulesTest, ASecondSideBumpWithinTheDizzyWindowEndsTheRun) {
 }
 
 TEST_F(ItemRulesTest, ASecondMagnetReusesItsBarAndAFullBarSetShowsNoMore) {
-    RunHudPanel* hud = gm->runHud;
+    RunFrameWrapper* hud = RunFrameWrapper::Current();
     ASSERT_TRUE(hud);
     hud->InitCountDown(10.0f, ItemClipID::ClipMagnet);
     game.Frames(30);
     hud->InitCountDown(20.0f, ItemClipID::ClipMagnet);
     game.Frames(1);
     int magnets = 0;
-    for (auto& bar : hud->skillCounts)
+    for (auto& bar : hud->skillCountList)
         if (bar->CheckSkillCountInUse(ItemClipID::ClipMagnet)) {
             ++magnets;
             EXPECT_GT(bar->rate, 1.5f) << "the new time over the first total";
@@ -251,7 +251,7 @@ TEST_F(ItemRulesTest, ASecondMagnetReusesItsBarAndAFullBarSetShowsNoMore) {
     hud->InitCountDown(10.0f, ItemClipID::ClipFly);
     hud->InitCountDown(10.0f, ItemClipID::ClipInvincible);
     game.Frames(1);
-    for (auto& bar : hud->skillCounts)
+    for (auto& bar : hud->skillCountList)
         EXPECT_FALSE(bar->CheckSkillCountInUse(ItemClipID::ClipInvincible)) << "no free bar left";
 }
 

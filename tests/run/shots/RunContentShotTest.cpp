@@ -22,7 +22,7 @@
 #include "platform/data/Resources.h"
 #include "platform/render/RenderSystem.h"
 #include "run/autopilot/Autopilot.h"
-#include "run/items/RunHudPanel.h"
+#include "run/frames/RunFrameWrapper.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
@@ -83,7 +83,7 @@ class RunContentShotTest : public ::testing::TestWithParam<int> {
         pin->index = pattern;
         gm->speed = speed;
         gm->OnReset();
-        if (gm->runHud) gm->runHud->runStep = false;
+        if (auto* frame = RunFrameWrapper::Current()) frame->runStep = false;
         pilot->Forget();
         for (int i = 0; i < 900 && runner->GetNode()->Position().z < z && gm->life > 0.0f; ++i)
             shell->Run(1);
