@@ -291,9 +291,9 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
     }
     if (n == "open-frame") return OpenFrame(s);
     if (n == "goto-run") {
-        // Into a run as the prepare frame's start will lead there (no props).
+        // Into a run as the prepare frame's start leads there, with no props.
         if (!gm) return Fail("there is no game manager");
-        gm->autoStartRun = true;
+        gm->PropIndexList.clear();
         gm->GoToParkour();
         return Result::Done;
     }
