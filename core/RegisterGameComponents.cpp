@@ -45,6 +45,10 @@
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
 #include "ui/RegisterUiComponents.h"
+#include "economy/RewardFrameWrapper.h"
+#include "economy/RewardItem.h"
+#include "economy/ShopFrameWrapper.h"
+#include "economy/ShopItems.h"
 
 // The names are the ones template and scene files write; keep them stable.
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -92,6 +96,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<TestPattern>("TestPattern");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
+    // The economy's frames and entries.
+    registry.Register<ShopFrameWrapper>("ShopFrameWrapper");
+    registry.Register<RewardFrameWrapper>("RewardFrameWrapper");
+    registry.Register<RewardItem>("RewardItem");
+    registry.Register<GoldItem>("GoldItem");
+    registry.Register<PropItem>("PropItem");
+    registry.Register<FreeBoxItem>("FreeBoxItem");
+    registry.Register<EndlessBoxItem>("EndlessBoxItem");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {
