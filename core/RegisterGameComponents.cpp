@@ -45,7 +45,11 @@
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
 #include "ui/RegisterUiComponents.h"
+#include "economy/MissionItem.h"
+#include "economy/MissionPanel.h"
 #include "economy/RewardFrameWrapper.h"
+#include "economy/WelfareItem.h"
+#include "economy/WelfarePanel.h"
 #include "economy/RewardItem.h"
 #include "economy/ShopFrameWrapper.h"
 #include "economy/ShopItems.h"
@@ -104,6 +108,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PropItem>("PropItem");
     registry.Register<FreeBoxItem>("FreeBoxItem");
     registry.Register<EndlessBoxItem>("EndlessBoxItem");
+    registry.Register<MissionItem>("MissionItem");
+    registry.Register<WelfareItem>("WelfareItem");
+    registry.Register<MissionPanel>("MissionPanel");
+    registry.Register<WelfarePanel>("WelfarePanel");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {

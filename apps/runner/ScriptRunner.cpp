@@ -1,5 +1,7 @@
 #include "apps/runner/ScriptRunner.h"
 
+#include "apps/runner/state/EconomyState.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -139,6 +141,7 @@ json ScriptRunner::State() {
     const TimeController& clock = TimeController::Instance();
     s["clock"] = clock.IsSet() ? FormatClock(clock.GetTime(false)) : std::string();
     s["timeScale"] = Time::TimeScale();
+    AddEconomyState(s);
     return s;
 }
 
@@ -283,6 +286,10 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
         return Result::Done;
     }
     if (n == "open-frame") return OpenFrame(s);
+    if (IsEconomyStep(n)) {
+        const std::string error = PlayEconomyStep(s);
+        return error.empty() ? Result::Done : Fail(error);
+    }
     if (n == "die") {
         if (!gm || !gm->isPlaying) return Fail("no run is being played");
         gm->life = 0.0f;

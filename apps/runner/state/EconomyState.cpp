@@ -1,0 +1,83 @@
+#include "apps/runner/state/EconomyState.h"
+
+#include "apps/runner/ScenarioScript.h"
+#include "core/GameManager.h"
+#include "data/UserController.h"
+#include "economy/RewardFrameWrapper.h"
+#include "economy/ShopController.h"
+#include "economy/WelfareController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "ui/GuiController.h"
+
+using json = nlohmann::ordered_json;
+
+void AddEconomyState(json& s) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    json e;
+    UserController& users = UserController::Instance();
+    json props = json::array();
+    for (int i = 0; i < 4; ++i)
+        props.push_back(users.GetTotalPropCount(i));
+    e["props"] = props;
+    json slots = json::array();
+    for (const EndlessBox& b : gm->PlayerEndlessBoxList().list)
+        slots.push_back(b.status);
+    e["slots"] = slots;
+    const ShopController& shop = ShopController::Instance();
+    e["boxRemaining"] = shop.EndlessBoxRemainTime().value_or(-1);
+    e["freeBoxRemaining"] = shop.FreeBoxRemainTime();
+    e["freeBoxSeenAdv"] = gm->PlayerFreeBox().hasSeenAdv;
+    json missions = json::array();
+    for (const Mission& m : gm->GetMission())
+        missions.push_back({{"id", m.id}, {"cur", m.curCount}, {"target", m.targetCount}, {"claimed", m.isRewardReceived}});
+    e["missions"] = missions;
+    e["missionRate"] = gm->GetTodayMissionCompleteRate();
+    e["signInCount"] = WelfareController::Instance().SignInDayCount();
+    e["canSignIn"] = gm->CanSignIn();
+    e["monthCardDays"] = gm->MonthCardRemainTime();
+    json shown = json::array();
+    json type = nullptr;
+    if (engine::Node* root = GuiController::Instance().root.Get()) {
+        for (size_t i = 0; i < root->ChildCount(); ++i) {
+            auto* f = root->Child(i)->GetComponent<RewardFrameWrapper>();
+            if (!f || root->Child(i)->IsDestroyPending()) continue;
+            for (const Reward& r : f->Rewards())
+                shown.push_back({{"id", r.id}, {"count", r.count}});
+            type = static_cast<int>(f->Type());
+            e["rewardLanded"] = f->Landed();
+        }
+    }
+    e["reward"] = shown;
+    e["rewardType"] = type;
+    s["economy"] = e;
+}
+
+bool IsEconomyStep(const std::string& name) {
+    return name == "open-panel" || name == "win-box";
+}
+
+std::string CheckEconomyStep(const ScenarioStep& s) {
+    if (s.name == "win-box") return s.args.empty() ? "" : "win-box takes nothing";
+    if (s.args.size() != 1) return "open-panel takes MissionPanel or WelfarePanel";
+    if (s.args[0] != "MissionPanel" && s.args[0] != "WelfarePanel")
+        return "open-panel takes MissionPanel or WelfarePanel, not '" + s.args[0] + "'";
+    return {};
+}
+
+std::string PlayEconomyStep(const ScenarioStep& s) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return "no game manager";
+    if (s.name == "win-box") {
+        // What the end of a winning run calls.
+        return gm->AddEndlessBox() ? "" : "every endless-box slot is taken";
+    }
+    GuiController& gui = GuiController::Instance();
+    if (!gui.root) return "the interface root has not been made";
+    engine::Node* panel = gm->GetGuiItem(s.args[0]);
+    if (!panel) return "no layout " + s.args[0];
+    panel->SetParent(gui.root.Get(), false);
+    engine::Log::Info("script: {} opened alone", s.args[0]);
+    return {};
+}
