@@ -67,7 +67,8 @@ void MissionPanel::RefreshMission() {
     if (auto* b = ElementComponent<Button>("MissionGetAll")) b->SetInteractable(!missionCompleteList.empty());
     if (list) {
         std::vector<std::any> data(missions.begin(), missions.end());
-        list->InitList(std::move(data), "MissionItem", nullptr, nullptr, true, false, false);
+        // lock true: the list leaves the entries' buttons clickable.
+        list->InitList(std::move(data), "MissionItem", nullptr, nullptr, true, false, true);
     }
 }
 

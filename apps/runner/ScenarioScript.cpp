@@ -190,7 +190,7 @@ std::string Check(ScenarioStep& s) {
 bool ScenarioScript::IsTestStep(const std::string& name) {
     static const std::set<std::string> steps{"open-frame", "grant", "clock", "clock-set",
                                              "autopilot",  "die",   "host",  "restart",
-                                             "open-panel", "win-box"};
+                                             "open-panel", "win-box", "record-run", "set-missions"};
     return steps.count(name) > 0;
 }
 

@@ -3,6 +3,7 @@
 #include "apps/runner/ScenarioScript.h"
 #include "core/GameManager.h"
 #include "data/UserController.h"
+#include "economy/MissionController.h"
 #include "economy/RewardFrameWrapper.h"
 #include "economy/ShopController.h"
 #include "economy/WelfareController.h"
@@ -55,11 +56,19 @@ void AddEconomyState(json& s) {
 }
 
 bool IsEconomyStep(const std::string& name) {
-    return name == "open-panel" || name == "win-box";
+    return name == "open-panel" || name == "win-box" || name == "record-run" || name == "set-missions";
 }
 
 std::string CheckEconomyStep(const ScenarioStep& s) {
-    if (s.name == "win-box") return s.args.empty() ? "" : "win-box takes nothing";
+    if (s.name == "win-box" || s.name == "record-run")
+        return s.args.empty() ? "" : s.name + " takes nothing";
+    if (s.name == "set-missions") {
+        if (s.args.empty() || s.args.size() > 4) return "set-missions takes one to four mission ids";
+        for (const std::string& a : s.args)
+            if (a.empty() || a.find_first_not_of("0123456789") != std::string::npos)
+                return "'" + a + "' is not a mission id";
+        return {};
+    }
     if (s.args.size() != 1) return "open-panel takes MissionPanel or WelfarePanel";
     if (s.args[0] != "MissionPanel" && s.args[0] != "WelfarePanel")
         return "open-panel takes MissionPanel or WelfarePanel, not '" + s.args[0] + "'";
@@ -72,6 +81,28 @@ std::string PlayEconomyStep(const ScenarioStep& s) {
     if (s.name == "win-box") {
         // What the end of a winning run calls.
         return gm->AddEndlessBox() ? "" : "every endless-box slot is taken";
+    }
+    if (s.name == "record-run") {
+        // What the end of a run calls, with the run being played.
+        gm->RecordEndlessData(gm->distance, gm->gold);
+        return {};
+    }
+    if (s.name == "set-missions") {
+        // Today's missions: these rows of the table, in this order, progress 0.
+        MissionController& missions = MissionController::Instance();
+        missions.GetMission();  // takes today's draw
+        TodayMission day;
+        for (const std::string& a : s.args) {
+            const int id = std::stoi(a);
+            const MissionData* row = nullptr;
+            for (size_t i = 0; i + 1 < missions.Table().size(); ++i)
+                if (missions.Table()[i].id == id) row = &missions.Table()[i];
+            if (!row) return "the mission table has no mission " + a;
+            day.missions.push_back(
+                Mission{row->id, 0, row->targetCount, false, row->description, MissionController::ParseRewards(*row)});
+        }
+        missions.SetTodayMissions(day);
+        return {};
     }
     GuiController& gui = GuiController::Instance();
     if (!gui.root) return "the interface root has not been made";

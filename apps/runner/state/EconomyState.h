@@ -2,8 +2,10 @@
 // The economy's part of a scenario script: its keys of the state line and its
 // test-only steps (`open-panel NAME` opens the main menu's missions or welfare
 // panel alone over the current frame; `win-box` stores an endless box as the
-// end of a winning run does). Stateless functions used by ScriptRunner and
-// ScenarioScript.
+// end of a winning run does; `record-run` feeds the day's missions with the run
+// being played as the end of a run does; `set-missions ID...` makes today's
+// missions these rows of the table). Stateless functions used by ScriptRunner
+// and ScenarioScript.
 #include <string>
 
 #include <nlohmann/json.hpp>
