@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "run/runner/PlayerController.h"
@@ -35,7 +36,7 @@ void RewardFrameWrapper::OnShowTextAndImage(ElementDict&) {
     if (!gm) return;
     if (auto* t = ElementComponent<Text>("BrickBoxRebuyBtn_Tip")) gm->InitText(t, "Text_00152");
     if (auto* t = ElementComponent<Text>("CloseReward_Text")) gm->InitText(t, "Text_00017");
-    if (auto* t = ElementComponent<Text>("RewardTitle")) gm->InitText(t, "Text_00073");
+    if (auto* t = ElementComponent<Text>("RewardTitle")) gm->InitText(t, "Text_50011");
     if (auto* t = ElementComponent<Text>("RewardEndlessBox_Text")) gm->InitText(t, "Text_10300");
     if (auto* t = ElementComponent<Text>("RewardFreeBox_Text")) gm->InitText(t, "Text_10301");
     if (auto* t = ElementComponent<Text>("RewardBrickBox_Text")) gm->InitText(t, "Text_10302");
@@ -84,6 +85,9 @@ void RewardFrameWrapper::InitReward(const std::vector<Reward>& rewards, BoxType 
     if (rewards_.size() > entries_.size())
         Log::Warning("the reward frame shows {} of {} rewards", entries_.size(), rewards_.size());
     entries_ = std::move(kept);
+    // Up to four a row, so a row of fewer stays centred.
+    if (auto* grid = ElementComponent<GridLayoutGroup>("RewardGrid"))
+        grid->SetConstraintCount(std::clamp(static_cast<int>(entries_.size()), 1, 4));
     if (Node* fly = Element("FlyReward")) fly->SetActive(false);
     revealing_ = true;
     reveal_ = StartCoroutine(type_ == BoxType::None ? RevealInOrder() : FlyIn());

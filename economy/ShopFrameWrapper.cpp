@@ -83,9 +83,10 @@ void ShopFrameWrapper::OnShowTextAndImage(ElementDict&) {
         {"FreeBoxGetBtn_Text", "Text_00021"}, {"FreeBoxAdvBtn_Text", "Text_00018"},
         {"EndlessBoxTitle", "Text_00099"},    {"EndlessBoxTip", "Text_00095"},
         {"FastOpenAdvBtn_Text", "Text_00018"}, {"FastOpenBuyBtn_Text", "Text_00017"},
-        {"BrickBoxBtn_Text", "Text_00017"}};
+        };
     for (auto [name, key] : kTexts)
         if (auto* t = ElementComponent<Text>(name)) gm->InitText(t, key);
+    if (auto* t = ElementComponent<Text>("BrickBoxBtn_Text")) t->SetText(std::to_string(ShopController::brickBoxCost));
 }
 
 void ShopFrameWrapper::ShowCounters() {

@@ -57,10 +57,11 @@ def comp(kind, **f):
 
 
 def button(name, widget, pos, size, label, amin=(0.5, 0.5), children=(), active=True):
+    fields = {"anchorMin": list(amin), "anchorMax": list(amin), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if tuple(amin) != (0.5, 0.5):
+        fields["pivot"] = list(amin)  # anchored to an edge: measured from that edge
     n = {"name": name, "template": "@GUI/Widget/" + widget,
-         "overrides": [{"component": "RectTransform",
-                        "fields": {"anchorMin": list(amin), "anchorMax": list(amin), "anchoredPosition": list(pos),
-                                   "sizeDelta": list(size)}},
+         "overrides": [{"component": "RectTransform", "fields": fields},
                        {"path": "Label", "name": label, "component": "Text", "fields": {"text": ""}}]}
     if not active:
         n["active"] = False
@@ -144,15 +145,12 @@ def prop_item():
 
 def reward_item():
     return template("RewardItem", rect(size=(200, 250)), [comp("RewardItem")], [
-        node("RewardItem_Effect", rect((0.5, 0.5), None, (0, 20), (210, 210)),
-             image(style="ListRow", color="#ffe9a8", raycastTarget=False)),
-        node("RewardIconBg", rect((0.5, 0.5), None, (0, 20), (180, 180)),
-             image(style="ListRow", color="#ffffff", raycastTarget=False)),
-        node("RewardIcon", rect((0.5, 0.5), None, (0, 20), (140, 140)), image(preserveAspect=True, raycastTarget=False)),
-        node("RewardIcon_Text", rect((0.5, 0.5), None, (50, 85), (110, 44)),
+        node("RewardItem_Effect", rect((0, 0.18), (1, 1)), image(style="ListRow", color="#ffe9a8", raycastTarget=False)),
+        node("RewardIconBg", rect((0.05, 0.22), (0.95, 0.97)), image(style="ListRow", color="#ffffff", raycastTarget=False)),
+        node("RewardIcon", rect((0.15, 0.3), (0.85, 0.9)), image(preserveAspect=True, raycastTarget=False)),
+        node("RewardIcon_Text", rect((0.4, 0.8), (1, 0.98)),
              text("Small", alignment="MiddleCenter", fontStyle="Bold", color=BRICK, raycastTarget=False)),
-        node("RewardCount", rect((0.5, 0), (0.5, 0), (0, 24), (200, 52)),
-             text("Body", fontStyle="Bold", raycastTarget=False)),
+        node("RewardCount", rect((0, 0), (1, 0.24)), text("Body", fontSize=32, fontStyle="Bold", raycastTarget=False)),
     ])
 
 
@@ -165,27 +163,27 @@ def reward_children(prefix, count, pos, size):
 
 def mission_item():
     return template("MissionItem", rect(size=(960, 230)), [image(style="ListRow"), comp("MissionItem")], [
-        node("MissionItemDescription", rect((0, 1), (0, 1), (36, -28), (560, 60), (0, 1)),
+        node("MissionItemDescription", rect((0, 1), (0, 1), (36, -20), (640, 64), (0, 1)),
              text("Body", alignment="MiddleLeft", fontStyle="Bold")),
-        node("MissionItemTargetCount", rect((0, 1), (0, 1), (600, -28), (160, 60), (0, 1)),
+        node("MissionItemTargetCount", rect((1, 1), (1, 1), (-36, -20), (240, 64), (1, 1)),
              text("Body", alignment="MiddleRight", color=ACCENT, fontStyle="Bold")),
-        node("MissionItemRewards", rect((0, 0), (0, 0), (36, 14), (620, 140), (0, 0)),
+        node("MissionItemRewards", rect((0, 0), (0, 0), (36, 10), (420, 136), (0, 0)),
              children=[{"name": "RewardItem_%d" % i, "template": "@GUI/GuiItem/RewardItem",
                         "overrides": [{"component": "RectTransform",
-                                       "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
-                                                  "anchoredPosition": [70 + i * 150, 0], "sizeDelta": [130, 140]}}]}
+                                       "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                                  "anchoredPosition": [i * 124, 0], "sizeDelta": [112, 136]}}]}
                        for i in range(3)]),
-        node("MissionItemBtn", rect((1, 0.5), None, (-36, -20), (230, 110), (1, 0.5)),
+        node("MissionItemBtn", rect((1, 0), None, (-36, 24), (230, 110), (1, 0)),
              image(style="ButtonGreen"), comp("Button", style="ButtonGreen"),
              children=[node("MissionItemBtn_Text", rect((0, 0), (1, 1), (0, 4), (-24, -8)), text("ButtonLabel"))]),
-        node("MissionItemReceived", rect((1, 0.5), None, (-36, -20), (200, 120), (1, 0.5)),
+        node("MissionItemReceived", rect((1, 0), None, (-36, 18), (200, 120), (1, 0)),
              image(preserveAspect=True, raycastTarget=False)),
     ])
 
 
 def welfare_item():
     return template("WelfareItem", rect(size=(240, 300)), [image(style="ListRow"), comp("WelfareItem")], [
-        node("SignInDay_Text", rect((0.5, 1), (0.5, 1), (0, -36), (220, 56)), text("Body", fontStyle="Bold")),
+        node("SignInDay_Text", rect((0.5, 1), (0.5, 1), (0, -36), (210, 56)), text("Body", fontStyle="Bold")),
         node("SignInIcon", rect((0.5, 0.5), None, (0, 6), (120, 120)), image(preserveAspect=True, raycastTarget=False)),
         node("SignInCount", rect((0.5, 0), (0.5, 0), (0, 40), (220, 50)), text("Body", color=ACCENT, fontStyle="Bold")),
         node("SignInReceived", rect((0, 0), (1, 1), (0, 0), (0, 0)), image(style="ListRow", color="#1b153080"),
@@ -233,9 +231,9 @@ def shop_frame():
     free_box = node("FreeBoxItem", rect((0.5, 1), (0.5, 1), (0, -30), (960, 380), (0.5, 1)),
                     image(style="ListRow"), comp("FreeBoxItem"), children=[
         box_art("FreeBoxArt", "#4fc3f7", (190, 170)),
-        node("FreeBoxTitle", rect((0, 1), (0, 1), (300, -40), (620, 70), (0, 1)),
+        node("FreeBoxTitle", rect((0, 1), (0, 1), (300, -30), (620, 90), (0, 1)),
              text("PanelTitle", alignment="MiddleLeft")),
-        node("FreeBoxDetail", rect((0, 1), (0, 1), (300, -116), (620, 100), (0, 1)), text("Small", fontSize=32)),
+        node("FreeBoxDetail", rect((0, 1), (0, 1), (300, -120), (620, 100), (0, 1)), text("Small", fontSize=32)),
         node("FreeBoxTime", rect((1, 0), (1, 0), (-40, 50), (300, 90), (1, 0)),
              text("Title", fontSize=56, color="#5a3a7a")),
         button("FreeBoxAdvBtn", "ButtonOrange", (-40, 40), (300, 120), "FreeBoxAdvBtn_Text", amin=(1, 0),
@@ -248,16 +246,15 @@ def shop_frame():
     brick_box = node("BrickBoxBg", rect((0.5, 1), (0.5, 1), (0, -430), (960, 300), (0.5, 1)), image(style="ListRow"),
                      children=[
         box_art("BrickBoxArt", BRICK, (170, 150)),
-        node("BrickBoxTitle", rect((0, 1), (0, 1), (300, -36), (600, 70), (0, 1)), text("PanelTitle", alignment="MiddleLeft")),
+        node("BrickBoxTitle", rect((0, 1), (0, 1), (300, -30), (600, 90), (0, 1)), text("PanelTitle", alignment="MiddleLeft")),
         node("BrickBoxDetail", rect((0, 1), (0, 1), (300, -110), (360, 130), (0, 1)), text("Small", fontSize=32)),
         button("BrickBoxBtn", "ButtonBlue", (-40, 36), (260, 120), "BrickBoxBtn_Text", amin=(1, 0),
-               children=[icon("BrickBoxBtnIcon", "@GUI/Common/IconDiamond", (0, 95), (60, 60))]),
-        node("BrickBoxPrice", rect((1, 0), (1, 0), (-170, 160), (160, 50)), text("Body", fontStyle="Bold", text="150")),
+               children=[icon("BrickBoxBtnIcon", "@GUI/Common/IconDiamond", (-85, 4), (60, 60))]),
     ])
     brick_box["children"][0]["components"][0] = rect((0, 0.5), None, (150, -10), (170, 150))
     endless = node("EndlessBoxBg", rect((0.5, 1), (0.5, 1), (0, -760), (960, 560), (0.5, 1)), image(style="ListRow"),
-                   children=[node("EndlessBoxTitle", rect((0.5, 1), (0.5, 1), (0, -30), (900, 70)), text("PanelTitle")),
-                             node("EndlessBoxTip", rect((0.5, 1), (0.5, 1), (0, -100), (880, 90)), text("Small", fontSize=30, alignment="MiddleCenter"))]
+                   children=[node("EndlessBoxTitle", rect((0.5, 1), (0.5, 1), (0, -60), (900, 90)), text("PanelTitle")),
+                             node("EndlessBoxTip", rect((0.5, 1), (0.5, 1), (0, -140), (880, 90)), text("Small", fontSize=30, alignment="MiddleCenter"))]
                    + [endless_slot(i) for i in range(4)])
     treasure = node("ShopTreasureBg", rect(*page), image(style="Panel", color="#fffaf4"),
                     children=[free_box, brick_box, endless])
@@ -333,11 +330,11 @@ def mission_panel():
                                comp("InfiniteList"))])
     return panel_frame("MissionContentBg", "MissionTitle", [
         node("MissionInstruction", rect((0.5, 0.5), None, (0, 570), (900, 70)), text("Small", alignment="MiddleCenter")),
-        node("MissionCompleteBarBg", rect((0.5, 0.5), None, (-90, 480), (640, 44)), image(style="BarTrack"),
-             children=[node("MissionCompleteBar", rect((0, 0), (0, 1), (0, 0), (640, 0), (0, 0.5)), image(style="BarFill"))]),
-        node("MissionCompleteCount", rect((0.5, 0.5), None, (290, 480), (140, 60)), text("Body", fontStyle="Bold")),
-        button("MissionCompleteReward", "ButtonBlue", (390, 480), (140, 100), "MissionCompleteReward_Text"),
-        button("MissionCompleteRewardReceived", "ButtonOrange", (390, 480), (140, 100),
+        node("MissionCompleteBarBg", rect((0.5, 0.5), None, (-130, 480), (600, 44)), image(style="BarTrack"),
+             children=[node("MissionCompleteBar", rect((0, 0), (0, 1), (0, 0), (600, 0), (0, 0.5)), image(style="BarFill"))]),
+        node("MissionCompleteCount", rect((0.5, 0.5), None, (235, 480), (130, 60)), text("Body", fontStyle="Bold")),
+        button("MissionCompleteReward", "ButtonBlue", (370, 480), (190, 100), "MissionCompleteReward_Text"),
+        button("MissionCompleteRewardReceived", "ButtonOrange", (370, 480), (190, 100),
                "MissionCompleteRewardReceived_Label",
                children=[node("MissionCompleteRewardReceivedText", full(), image(preserveAspect=True, raycastTarget=False)),
                          node("MissionCompleteRedPoint", rect((1, 1), None, (-10, -10), (40, 40)),
@@ -366,7 +363,7 @@ def welfare_panel():
                                       node(label, full(), text("ButtonLabel", raycastTarget=False))]))
     days = [{"name": "WelfareItem_%d" % i, "template": "@GUI/GuiItem/WelfareItem",
              "overrides": [{"component": "RectTransform",
-                            "fields": {"anchoredPosition": [-375 + (i % 4) * 250, 250 - (i // 4) * 330]}}]}
+                            "fields": {"anchoredPosition": [-354 + (i % 4) * 236 + (118 if i >= 4 else 0), 250 - (i // 4) * 330], "sizeDelta": [220, 300]}}]}
             for i in range(7)]
     sign_in = node("WelfareContent_SignIn", rect((0.5, 0.5), None, (0, -120), (1000, 1150)),
                    children=days + [button("SignInBtn", "ButtonGreen", (0, -480), (420, 128), "SignInBtn_Text")])
