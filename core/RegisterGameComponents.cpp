@@ -52,7 +52,10 @@
 #include "economy/WelfarePanel.h"
 #include "economy/RewardItem.h"
 #include "economy/ShopFrameWrapper.h"
-#include "economy/ShopItems.h"
+#include "economy/EndlessBoxItem.h"
+#include "economy/FreeBoxItem.h"
+#include "economy/GoldItem.h"
+#include "economy/PropItem.h"
 
 // The names are the ones template and scene files write; keep them stable.
 void RegisterGameComponents(engine::ComponentRegistry& registry) {

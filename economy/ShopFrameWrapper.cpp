@@ -1,7 +1,10 @@
 #include "economy/ShopFrameWrapper.h"
 
 #include "economy/ShopController.h"
-#include "economy/ShopItems.h"
+#include "economy/EndlessBoxItem.h"
+#include "economy/FreeBoxItem.h"
+#include "economy/GoldItem.h"
+#include "economy/PropItem.h"
 #include "online/SDKManagerCopy.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
