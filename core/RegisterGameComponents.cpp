@@ -47,6 +47,7 @@
 #include "ui/RegisterUiComponents.h"
 #include "economy/MissionItem.h"
 #include "economy/MissionPanel.h"
+#include "economy/RedPoint.h"
 #include "economy/RewardFrameWrapper.h"
 #include "economy/WelfareItem.h"
 #include "economy/WelfarePanel.h"
@@ -115,6 +116,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<WelfareItem>("WelfareItem");
     registry.Register<MissionPanel>("MissionPanel");
     registry.Register<WelfarePanel>("WelfarePanel");
+    registry.Register<RedPoint>("RedPoint");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {

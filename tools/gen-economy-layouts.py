@@ -240,7 +240,7 @@ def shop_frame():
                children=[node("FreeBoxAdvBtnMask", full(), image(style="ListRow", color="#8a8a8acc"))]),
         button("FreeBoxGetBtn", "ButtonGreen", (-40, 40), (300, 120), "FreeBoxGetBtn_Text", amin=(1, 0)),
         node("FreeBoxRedPoint", rect((1, 0), (1, 0), (-40, 150), (44, 44)),
-             image(sprite="@GUI/Common/Pill", color="#ff3b30", raycastTarget=False)),
+             image(sprite="@GUI/Common/Pill", color="#ff3b30", raycastTarget=False), comp("RedPoint")),
     ])
     free_box["children"][0]["components"][0] = rect((0, 0.5), None, (150, -10), (190, 170))
     brick_box = node("BrickBoxBg", rect((0.5, 1), (0.5, 1), (0, -430), (960, 300), (0.5, 1)), image(style="ListRow"),
@@ -338,7 +338,8 @@ def mission_panel():
                "MissionCompleteRewardReceived_Label",
                children=[node("MissionCompleteRewardReceivedText", full(), image(preserveAspect=True, raycastTarget=False)),
                          node("MissionCompleteRedPoint", rect((1, 1), None, (-10, -10), (40, 40)),
-                              image(sprite="@GUI/Common/Pill", color="#ff3b30", raycastTarget=False))]),
+                              image(sprite="@GUI/Common/Pill", color="#ff3b30", raycastTarget=False),
+                              comp("RedPoint"))]),
         grid,
         button("MissionGetAll", "ButtonGreen", (0, -680), (420, 120), "MissionGetAll_Text"),
         node("MissionCompleteRewardContentBg", full(), image(style="Backdrop"), active=False, children=[
