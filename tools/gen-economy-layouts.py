@@ -56,13 +56,14 @@ def comp(kind, **f):
     return {"type": kind, "fields": f} if f else {"type": kind}
 
 
-def button(name, widget, pos, size, label, amin=(0.5, 0.5), children=(), active=True):
+def button(name, widget, pos, size, label, amin=(0.5, 0.5), children=(), active=True, font=None):
     fields = {"anchorMin": list(amin), "anchorMax": list(amin), "anchoredPosition": list(pos), "sizeDelta": list(size)}
     if tuple(amin) != (0.5, 0.5):
         fields["pivot"] = list(amin)  # anchored to an edge: measured from that edge
     n = {"name": name, "template": "@GUI/Widget/" + widget,
          "overrides": [{"component": "RectTransform", "fields": fields},
-                       {"path": "Label", "name": label, "component": "Text", "fields": {"text": ""}}]}
+                       {"path": "Label", "name": label, "component": "Text",
+                        "fields": {"text": "", **({"fontSize": font} if font else {})}}]}
     if not active:
         n["active"] = False
     if children:
@@ -150,7 +151,9 @@ def reward_item():
         node("RewardIcon", rect((0.15, 0.3), (0.85, 0.9)), image(preserveAspect=True, raycastTarget=False)),
         node("RewardIcon_Text", rect((0.4, 0.8), (1, 0.98)),
              text("Small", alignment="MiddleCenter", fontStyle="Bold", color=BRICK, raycastTarget=False)),
-        node("RewardCount", rect((0, 0), (1, 0.24)), text("Body", fontSize=32, fontStyle="Bold", raycastTarget=False)),
+        node("RewardCount", rect((0, 0), (1, 0.24)),
+             text("Body", fontSize=32, fontStyle="Bold", raycastTarget=False, verticalOverflow="Overflow",
+                  horizontalOverflow="Overflow")),
     ])
 
 
@@ -333,7 +336,7 @@ def mission_panel():
         node("MissionCompleteBarBg", rect((0.5, 0.5), None, (-130, 480), (600, 44)), image(style="BarTrack"),
              children=[node("MissionCompleteBar", rect((0, 0), (0, 1), (0, 0), (600, 0), (0, 0.5)), image(style="BarFill"))]),
         node("MissionCompleteCount", rect((0.5, 0.5), None, (235, 480), (130, 60)), text("Body", fontStyle="Bold")),
-        button("MissionCompleteReward", "ButtonBlue", (370, 480), (190, 100), "MissionCompleteReward_Text"),
+        button("MissionCompleteReward", "ButtonBlue", (370, 480), (190, 100), "MissionCompleteReward_Text", font=38),
         button("MissionCompleteRewardReceived", "ButtonOrange", (370, 480), (190, 100),
                "MissionCompleteRewardReceived_Label",
                children=[node("MissionCompleteRewardReceivedText", full(), image(preserveAspect=True, raycastTarget=False)),
