@@ -1,5 +1,7 @@
 #include "apps/runner/state/EconomyState.h"
 
+#include <algorithm>
+
 #include "apps/runner/ScenarioScript.h"
 #include "core/GameManager.h"
 #include "data/UserController.h"
@@ -7,20 +9,45 @@
 #include "economy/RewardFrameWrapper.h"
 #include "economy/ShopController.h"
 #include "economy/WelfareController.h"
+#include "core/TimeController.h"
 #include "platform/core/Log.h"
+#include "platform/data/PlayerPrefs.h"
 #include "platform/core/Node.h"
 #include "ui/GuiController.h"
 
 using json = nlohmann::ordered_json;
 
+namespace {
+
+// A day counter as it reads today, without the write a read on a new day makes:
+// the state line never changes what it shows.
+double PeekCounter(const std::string& name) {
+    const std::string uid = UserController::UserID();
+    const std::string today = TimeController::FormatDate(TimeController::Instance().GetTime(false));
+    if (engine::PlayerPrefs::GetString("CheckDate_" + name + uid) != today) return 0.0;
+    const std::string key = name + uid;
+    const float f = engine::PlayerPrefs::GetFloat(key, -1.0f);
+    return f >= 0.0f ? f : engine::PlayerPrefs::GetInt(key, 0);
+}
+
+const char* CounterName(int kind) {
+    static const char* const names[] = {"TodayEndless",         "TodayDistance",        "TodayGold",
+                                        "TodayHighestDistance", "TodayHighestGold",     "TodayEndlessBoxCount",
+                                        "TodayBuildingLevelUpCount", "TodayUsePropCount", "TodayCostGold",
+                                        "TodayCostGold"};
+    return kind >= 0 && kind <= 9 ? names[kind] : nullptr;
+}
+
+}  // namespace
+
 void AddEconomyState(json& s) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     json e;
-    UserController& users = UserController::Instance();
+    const UserInfo& info = UserController::Instance().userInfo;
     json props = json::array();
-    for (int i = 0; i < 4; ++i)
-        props.push_back(users.GetTotalPropCount(i));
+    for (size_t i = 0; i < 4; ++i)
+        props.push_back(i < info.totalPropsCount.size() ? info.totalPropsCount[i] : 0);
     e["props"] = props;
     json slots = json::array();
     for (const EndlessBox& b : gm->PlayerEndlessBoxList().list)
@@ -30,11 +57,20 @@ void AddEconomyState(json& s) {
     e["boxRemaining"] = shop.EndlessBoxRemainTime().value_or(-1);
     e["freeBoxRemaining"] = shop.FreeBoxRemainTime();
     e["freeBoxSeenAdv"] = gm->PlayerFreeBox().hasSeenAdv;
+    // Today's stored missions with their counters as they read now (nothing is
+    // drawn or reset by looking).
     json missions = json::array();
-    for (const Mission& m : gm->GetMission())
-        missions.push_back({{"id", m.id}, {"cur", m.curCount}, {"target", m.targetCount}, {"claimed", m.isRewardReceived}});
+    const bool drawnToday = engine::PlayerPrefs::GetString("CheckDate_MissionStatus" + UserController::UserID()) ==
+                            TimeController::FormatDate(TimeController::Instance().GetTime(false));
+    if (drawnToday) {
+        for (const Mission& m : MissionController::Instance().TodayMissions().missions) {
+            const char* counter = CounterName(m.id);
+            const int cur = counter ? std::min(static_cast<int>(PeekCounter(counter)), m.targetCount) : m.curCount;
+            missions.push_back({{"id", m.id}, {"cur", cur}, {"target", m.targetCount}, {"claimed", m.isRewardReceived}});
+        }
+    }
     e["missions"] = missions;
-    e["missionRate"] = gm->GetTodayMissionCompleteRate();
+    e["missionRate"] = PeekCounter("TodayMissionComplete") / MissionController::todayMissionCount;
     e["signInCount"] = WelfareController::Instance().SignInDayCount();
     e["canSignIn"] = gm->CanSignIn();
     e["monthCardDays"] = gm->MonthCardRemainTime();
