@@ -10,6 +10,12 @@
 #include "data/UserController.h"
 #include "growth/EquipSkillInfo.h"
 #include "economy/AdsController.h"
+#include "economy/GoodsController.h"
+#include "economy/MissionController.h"
+#include "economy/RewardFrameWrapper.h"
+#include "economy/ShopController.h"
+#include "economy/ShopFrameWrapper.h"
+#include "economy/WelfareController.h"
 #include "online/CloudSave.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
@@ -70,6 +76,8 @@ void GameManager::Awake() {
     });
     timeCtrl = &TimeController::Instance();
     adsCtrl = &AdsController::Instance();
+    // Advert prizes are shown in the reward frame.
+    adsCtrl->showReward = [this](const Reward& r, BoxType type) { ShowRewardTip(r, type); };
     guiCtrl = &GuiController::Instance();
     effectCtrl = &EffectController::Instance();
 }
@@ -504,15 +512,15 @@ void GameManager::AdsRedPoint(std::function<void(bool)> cb) {
 void GameManager::OnParkourOver(bool isGiveUp) {
     isPlaying = false;
     if (PlayerController* runner = playerCtrl.Get()) runner->ShowModel(false);
-    // The run counts for the daily missions here (distance and gold).
+    // Every run, finished or given up, counts for the day's missions.
+    RecordEndlessData(distance, gold);
     const float r = Random::Value();
     if (isGiveUp) {
         IsTreasureBox = IsTreasureBoxReceived = false;
     } else {
         IsTreasureBox = r > 0.5f && distance >= 400.0f;
-        // A won box goes into the endless-box slots here; until the slots are
-        // part of the game it has nowhere to go.
-        IsTreasureBoxReceived = false;
+        // A won box goes into a free endless-box slot; with all four taken it is lost.
+        IsTreasureBoxReceived = IsTreasureBox && AddEndlessBox();
     }
     SwitchWrapper(GuiFrameID::ResultFrameWrapper);
 }
@@ -523,6 +531,153 @@ int GameManager::GetTotalPropCount(int id) {
 void GameManager::SetTotalPropCount(int id, int delta) {
     Users(userCtrl).SetTotalPropCount(id, delta);
 }
+// --- the economy: goods, shop and boxes, daily missions, sign-in and month card ---
+
+const Goods* GameManager::GetGoods(int id) const {
+    return GoodsController::Instance().GetGoods(id);
+}
+std::vector<std::any> GameManager::GetShopData(int index) const {
+    return ShopController::Instance().GetShopData(index);
+}
+const Prop* GameManager::GetPropInfo(int id) const {
+    return ShopController::Instance().GetPropInfo(id);
+}
+bool GameManager::BuyGold(int id) {
+    return ShopController::Instance().BuyGold(id);
+}
+bool GameManager::BuyProp(int id) {
+    return ShopController::Instance().BuyProp(id);
+}
+void GameManager::SeeFreeBoxAdv() {
+    ShopController::Instance().SeeFreeBoxAdv();
+}
+std::vector<Reward> GameManager::GetFreeBoxRewards() {
+    return ShopController::Instance().GetFreeBoxRewards();
+}
+std::optional<Reward> GameManager::BuyBrickBox(bool showTip) {
+    return ShopController::Instance().BuyBrickBox(showTip);
+}
+bool GameManager::AddEndlessBox() {
+    const bool stored = ShopController::Instance().AddEndlessBox();
+    if (stored) onShopInfoChanged.Raise();
+    return stored;
+}
+bool GameManager::OpenEndlessBox(int index) {
+    return ShopController::Instance().StartEndlessBox(index);
+}
+bool GameManager::OnEndlessBoxCoroutineOver() {
+    return ShopController::Instance().EndlessBoxTimerOver();
+}
+std::vector<Reward> GameManager::GetEndlessBoxRewards() {
+    return ShopController::Instance().GetEndlessBoxRewards();
+}
+bool GameManager::FastOpenBoxWithDiamond(int diamond) {
+    return ShopController::Instance().FastOpenBoxWithDiamond(diamond);
+}
+void GameManager::FastOpenBoxWithAdv() {
+    ShopController::Instance().FastOpenBoxWithAdv();
+}
+FreeBox GameManager::PlayerFreeBox() const {
+    return ShopController::Instance().PlayerFreeBox();
+}
+EndlessBoxList GameManager::PlayerEndlessBoxList() const {
+    return ShopController::Instance().PlayerEndlessBoxList();
+}
+int GameManager::FastEndlessBoxCount() const {
+    return ShopController::Instance().FastEndlessBoxCount();
+}
+void GameManager::SetFastEndlessBoxCount(int value) {
+    ShopController::Instance().SetFastEndlessBoxCount(value);
+}
+bool GameManager::ShopRedPoint(bool isAdsReady) const {
+    return ShopController::Instance().ShopRedPoint(isAdsReady);
+}
+
+void GameManager::ShowRewardTip(const std::vector<Reward>& rewards, BoxType type) {
+    Node* frame = guiCtrl ? guiCtrl->AddWrapper(GuiFrameID::RewardFrameWrapper) : nullptr;
+    auto* wrapper = frame ? frame->GetComponent<RewardFrameWrapper>() : nullptr;
+    if (!wrapper) {
+        Log::Warning("the reward frame could not be opened; {} rewards were credited", rewards.size());
+        return;
+    }
+    wrapper->InitReward(rewards, type, true);
+}
+void GameManager::ShowRewardTip(const Reward& reward, BoxType type) {
+    ShowRewardTip(std::vector<Reward>{reward}, type);
+}
+
+std::vector<Mission> GameManager::GetMission() {
+    return MissionController::Instance().GetMission();
+}
+void GameManager::GoToMission(int id) {
+    if ((id >= 0 && id <= 4) || id == 7) {
+        SwitchWrapper(GuiFrameID::PrepareFrameWrapper);
+    } else if (id == 5) {
+        ShopFrameWrapper::shopType = 3;
+        SwitchWrapper(GuiFrameID::ShopFrameWrapper);
+    } else if (id == 6) {
+        // The park's building mode belongs to the park scene; until it has one
+        // this mission has no destination.
+        Log::Info("GoToMission 6: the park's building mode is not built");
+    }
+}
+std::vector<Reward> GameManager::GetMissionReward(const std::vector<Reward>& rewards, int id) {
+    return MissionController::Instance().GetMissionReward(rewards, id);
+}
+std::vector<Reward> GameManager::GetAllMissionReward(const std::vector<Mission>& missions) {
+    return MissionController::Instance().GetAllMissionReward(missions);
+}
+float GameManager::GetTodayMissionCompleteRate() {
+    return MissionController::Instance().GetTodayMissionCompleteRate();
+}
+std::vector<Mission> GameManager::GetAllMissionComplete() {
+    return MissionController::Instance().GetAllMissionComplete();
+}
+std::vector<Reward> GameManager::GetMissionCompleteReward() {
+    return MissionController::Instance().GetMissionCompleteReward();
+}
+std::vector<Reward> GameManager::GetFinialMissionRewards() const {
+    return MissionController::Instance().GetFinialMissionRewards();
+}
+bool GameManager::MissionRedPoint() {
+    return MissionController::Instance().MissionRedPoint();
+}
+bool GameManager::TodayMissionCompleteReward() const {
+    return MissionController::Instance().TodayMissionCompleteReward();
+}
+void GameManager::SetTodayMissionCompleteReward(bool value) {
+    MissionController::Instance().SetTodayMissionCompleteReward(value);
+}
 void GameManager::SetTodayUsePropCount(int value) {
-    TimeController::Instance().AddDailyInt("TodayUsePropCount", "TodayUsePropCount" + UserID, value);
+    MissionController::Instance().SetTodayUsePropCount(value);
+}
+void GameManager::SetTodayBuildingLevelUpCount(int value) {
+    MissionController::Instance().SetTodayBuildingLevelUpCount(value);
+}
+void GameManager::RecordEndlessData(float distance, int gold) {
+    MissionController::Instance().RecordEndlessData(distance, gold);
+}
+std::vector<Welfare> GameManager::GetWelfare() const {
+    return WelfareController::Instance().GetWelfare();
+}
+bool GameManager::IsSignIn(int id) const {
+    return WelfareController::Instance().IsSignIn(id);
+}
+int GameManager::SignInDay(int id) const {
+    return WelfareController::Instance().SignInDay(id);
+}
+bool GameManager::CanSignIn() const {
+    return WelfareController::Instance().CanSignIn(WelfareController::Today());
+}
+std::optional<Reward> GameManager::GetSignInReward() {
+    return WelfareController::Instance().GetSignInReward();
+}
+int GameManager::MonthCardRemainTime() const {
+    return WelfareController::Instance().MonthCardRemainTime();
+}
+bool GameManager::CanGetMonthCardReward() const {
+    return WelfareController::Instance().CanGetMonthCardReward();
+}
+bool GameManager::ReceiveMonthCardReward() {
+    return WelfareController::Instance().ReceiveMonthCardReward();
 }

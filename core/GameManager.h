@@ -4,8 +4,10 @@
 // the game between its scenes, relays the shared events that frames subscribe
 // to, keeps the current run's numbers and exposes the player's settings. Frames
 // and scene components never call each other: they call the manager.
+#include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@
 #include "platform/data/Resources.h"
 
 #include "core/TimeController.h"
+#include "economy/Goods.h"
+#include "economy/Mission.h"
+#include "economy/Reward.h"
+#include "economy/ShopInfo.h"
+#include "economy/Welfare.h"
 
 class AdsController;
 class AudioController;
@@ -236,6 +243,57 @@ class GameManager : public engine::Component {
     // cb hears whether the main-menu advert button deserves its red point.
     void AdsRedPoint(std::function<void(bool)> cb);
 
+    // --- the economy: goods, shop and boxes, daily missions, sign-in and month card ---
+    // (the rules are the economy controllers'; these forward to them)
+    const Goods* GetGoods(int id) const;
+    std::vector<std::any> GetShopData(int index) const;
+    const Prop* GetPropInfo(int id) const;
+    bool BuyGold(int id);
+    bool BuyProp(int id);
+    void SeeFreeBoxAdv();
+    std::vector<Reward> GetFreeBoxRewards();
+    std::optional<Reward> BuyBrickBox(bool showTip);
+    // A box won at the end of a run; false when every slot is taken (the box is lost).
+    bool AddEndlessBox();
+    bool OpenEndlessBox(int index);
+    bool OnEndlessBoxCoroutineOver();
+    std::vector<Reward> GetEndlessBoxRewards();
+    bool FastOpenBoxWithDiamond(int diamond);
+    void FastOpenBoxWithAdv();
+    FreeBox PlayerFreeBox() const;
+    EndlessBoxList PlayerEndlessBoxList() const;
+    int FastEndlessBoxCount() const;
+    void SetFastEndlessBoxCount(int value);
+    bool ShopRedPoint(bool isAdsReady) const;
+    // Opens the reward frame over the current frame with these rewards.
+    void ShowRewardTip(const std::vector<Reward>& rewards, BoxType type);
+    void ShowRewardTip(const Reward& reward, BoxType type);
+    std::vector<Mission> GetMission();
+    // A mission not complete: the frame that makes progress on it.
+    void GoToMission(int id);
+    std::vector<Reward> GetMissionReward(const std::vector<Reward>& rewards, int id);
+    std::vector<Reward> GetAllMissionReward(const std::vector<Mission>& missions);
+    float GetTodayMissionCompleteRate();
+    std::vector<Mission> GetAllMissionComplete();
+    std::vector<Reward> GetMissionCompleteReward();
+    std::vector<Reward> GetFinialMissionRewards() const;
+    bool MissionRedPoint();
+    bool TodayMissionCompleteReward() const;
+    void SetTodayMissionCompleteReward(bool value);
+    // Add to the day's counters: a prop used in a run, a park building levelled up.
+    void SetTodayUsePropCount(int value);
+    void SetTodayBuildingLevelUpCount(int value);
+    // The end of a run, finished or given up: feeds the day's run counters.
+    void RecordEndlessData(float distance, int gold);
+    std::vector<Welfare> GetWelfare() const;
+    bool IsSignIn(int id) const;
+    int SignInDay(int id) const;
+    bool CanSignIn() const;
+    std::optional<Reward> GetSignInReward();
+    int MonthCardRemainTime() const;
+    bool CanGetMonthCardReward() const;
+    bool ReceiveMonthCardReward();
+
     // Plays a sound effect at the main camera (one frame later), when effects are on.
     void PlaySound(AudioID id);
 
@@ -261,8 +319,6 @@ class GameManager : public engine::Component {
     // The player's count of prop `id`; the setter adds `delta` and saves the record.
     int GetTotalPropCount(int id);
     void SetTotalPropCount(int id, int delta);
-    // Adds to today's count of props used (a daily-mission counter).
-    void SetTodayUsePropCount(int value);
 
   private:
     void GoToScene(const char* scene, std::function<void()> completion, std::function<void()> onLoaded);

@@ -52,6 +52,18 @@
 #include "race/TrackController.h"
 #include "race/UIRace.h"
 #include "ui/RegisterUiComponents.h"
+#include "economy/MissionItem.h"
+#include "economy/MissionPanel.h"
+#include "economy/RedPoint.h"
+#include "economy/RewardFrameWrapper.h"
+#include "economy/WelfareItem.h"
+#include "economy/WelfarePanel.h"
+#include "economy/RewardItem.h"
+#include "economy/ShopFrameWrapper.h"
+#include "economy/EndlessBoxItem.h"
+#include "economy/FreeBoxItem.h"
+#include "economy/GoldItem.h"
+#include "economy/PropItem.h"
 
 // The names are the ones template and scene files write; keep them stable.
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -109,6 +121,19 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterUiComponents(registry);
     // The main menu's advert reward panel.
     registry.Register<AdsRewardPanel>("AdsRewardPanel");
+    // The economy's frames and entries.
+    registry.Register<ShopFrameWrapper>("ShopFrameWrapper");
+    registry.Register<RewardFrameWrapper>("RewardFrameWrapper");
+    registry.Register<RewardItem>("RewardItem");
+    registry.Register<GoldItem>("GoldItem");
+    registry.Register<PropItem>("PropItem");
+    registry.Register<FreeBoxItem>("FreeBoxItem");
+    registry.Register<EndlessBoxItem>("EndlessBoxItem");
+    registry.Register<MissionItem>("MissionItem");
+    registry.Register<WelfareItem>("WelfareItem");
+    registry.Register<MissionPanel>("MissionPanel");
+    registry.Register<WelfarePanel>("WelfarePanel");
+    registry.Register<RedPoint>("RedPoint");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {

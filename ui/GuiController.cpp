@@ -22,7 +22,9 @@ GuiController::GuiController() {
         guiFrameDict[entry.value] = "GUI/GuiWrapper/" + std::string(entry.name);
     }
     for (const char* name : {"DiamondItem", "GoldItem", "PropItem", "MissionItem", "EquipItem", "PetItem",
-                             "EquipTipItem", "Equip", "RewardItem"})
+                             "EquipTipItem", "Equip", "RewardItem",
+                             // the economy's sign-in day and the main menu's two panels
+                             "WelfareItem", "MissionPanel", "WelfarePanel"})
         guiItemDict[name] = std::string("GUI/GuiItem/") + name;
 }
 

@@ -1,5 +1,7 @@
 #include "apps/runner/ScenarioScript.h"
 
+#include "apps/runner/state/EconomyState.h"
+
 #include <charconv>
 #include <fstream>
 #include <set>
@@ -149,6 +151,7 @@ std::string Check(ScenarioStep& s) {
         }
         return count(1, 1);
     }
+    if (IsEconomyStep(n)) return CheckEconomyStep(s);
     if (n == "grant") {
         if (auto e = count(2, 2); !e.empty()) return e;
         double id = 0, c = 0;
@@ -187,8 +190,9 @@ std::string Check(ScenarioStep& s) {
 }  // namespace
 
 bool ScenarioScript::IsTestStep(const std::string& name) {
-    static const std::set<std::string> steps{"open-frame", "grant", "clock",   "clock-set", "autopilot",
-                                             "die",        "host",  "restart", "goto-run"};
+    static const std::set<std::string> steps{"open-frame", "grant",      "clock",      "clock-set",   "autopilot",
+                                             "die",        "host",       "restart",    "goto-run",    "open-panel",
+                                             "win-box",    "record-run", "set-missions"};
     return steps.count(name) > 0;
 }
 

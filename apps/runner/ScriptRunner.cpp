@@ -1,6 +1,7 @@
 #include "apps/runner/ScriptRunner.h"
 
 #include "apps/runner/state/OnlineState.h"
+#include "apps/runner/state/EconomyState.h"
 
 #include <algorithm>
 #include <charconv>
@@ -146,6 +147,7 @@ json ScriptRunner::State() {
     AddOnlineState(s);
     s["timeScale"] = Time::TimeScale();
     AddRunState(s);
+    AddEconomyState(s);
     return s;
 }
 
@@ -296,6 +298,10 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
         gm->PropIndexList.clear();
         gm->GoToParkour();
         return Result::Done;
+    }
+    if (IsEconomyStep(n)) {
+        const std::string error = PlayEconomyStep(s);
+        return error.empty() ? Result::Done : Fail(error);
     }
     if (n == "die") {
         if (!gm || !gm->isPlaying) return Fail("no run is being played");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "online/JsonHelper.h"
+#include "economy/ShopInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -17,24 +17,6 @@
 using namespace engine;
 
 namespace {
-
-struct PropTableSlot {
-    bool read = false;
-    std::vector<PropToggles::PropRow> rows;
-};
-
-const std::vector<PropToggles::PropRow>& Rows() {
-    PropTableSlot& slot = Engine::Current().Singleton<PropTableSlot>();
-    if (!slot.read) {
-        slot.read = true;
-        auto table = Resources::Instance().LoadTextAsset("Data/ShopPropsInfo");
-        if (table)
-            slot.rows = Zentra::JsonHelper::FromJson<PropToggles::PropRow>(table->text);
-        else
-            Log::Info("Load File Error!");
-    }
-    return slot.rows;
-}
 
 // The first node below `root` whose name contains `part`.
 Node* FindByNamePart(Node* root, std::string_view part) {
@@ -49,8 +31,9 @@ Node* FindByNamePart(Node* root, std::string_view part) {
 }  // namespace
 
 int PropToggles::Cost(int index) {
-    const auto& rows = Rows();
-    return index >= 0 && index < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(index)].cost : 0;
+    GameManager* gm = GameManager::Instance();
+    const Prop* prop = gm ? gm->GetPropInfo(index) : nullptr;
+    return prop ? prop->cost : 0;
 }
 
 std::string_view PropToggles::MaskName(int index) {
@@ -151,14 +134,14 @@ void PropToggles::Refresh(Text* goldText) {
 
 void PropToggles::ShowNames() {
     GameManager* gm = GameManager::Instance();
-    const auto& rows = Rows();
     if (!gm) return;
-    for (size_t i = 0; i < propToggleList.size() && i < rows.size(); ++i) {
+    for (size_t i = 0; i < propToggleList.size(); ++i) {
         Toggle* toggle = propToggleList[i].Get();
-        if (!toggle) continue;
+        const Prop* prop = gm->GetPropInfo(static_cast<int>(i));
+        if (!toggle || !prop) continue;
         if (Node* n = FindByNamePart(toggle->GetNode(), "PropName_Text"))
-            gm->InitText(n->GetComponent<Text>(), rows[i].title);
+            gm->InitText(n->GetComponent<Text>(), prop->title);
         if (Node* n = FindByNamePart(toggle->GetNode(), "PropSummary_Text"))
-            gm->InitText(n->GetComponent<Text>(), rows[i].summary);
+            gm->InitText(n->GetComponent<Text>(), prop->summary);
     }
 }

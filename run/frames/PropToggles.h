@@ -8,8 +8,8 @@
 // "ScoreToggleMask", "SprintToggleMask"). Owned by its frame; it keeps Refs to
 // the frame's elements only.
 //
-// The prop prices come from the prop table ("Data/ShopPropsInfo", field cost,
-// row = prop index), read once per engine context.
+// The prop prices, names and summaries come from the shop's prop table
+// ("Data/ShopPropsInfo", row = prop index) through the game manager.
 #include <array>
 #include <string>
 #include <string_view>
@@ -30,17 +30,7 @@ class PropToggles {
     // The colour of an affordable price (a calm blue); an unaffordable one is outlined red.
     static constexpr float kPriceColor[3] = {0.24313726f, 0.5176471f, 1.0f};
 
-    // One row of the prop table.
-    struct PropRow {
-        int id = 0;
-        std::string title;
-        std::string summary;
-        int cost = 0;
-        int rewardID = 0;
-        int rewardCount = 0;
-        RUNNER_FIELDS(id, title, summary, cost, rewardID, rewardCount);
-    };
-    // The gold price of prop `index`; 0 for an index the table lacks.
+    // The gold price of prop `index` from the shop's prop table; 0 for an index it lacks.
     static int Cost(int index);
     // The mask button's name of prop `index`.
     static std::string_view MaskName(int index);
