@@ -712,7 +712,7 @@ void GLRenderer::State::DrawMeshItem(const ViewContext& vc, const DrawItem& item
         glUniform1i(p.alphaTest, m.AlphaTest() ? 1 : 0);
         glUniform1f(p.cutoff, m.AlphaCutoff());
         glUniform1i(p.premultiply, m.AlphaPremultiply() ? 1 : 0);
-        if (p.dist >= 0) glUniform1f(p.dist, std::max(m.GetFloat("_Dist", kDefaultBendDistance), 1e-3f));
+        if (p.dist >= 0) glUniform1f(p.dist, m.BendDistance());
     }
     if (texture) BindTexture(texture->id);
     const GLenum src = ToGL(m.SrcBlend()), dst = ToGL(m.DstBlend());
