@@ -800,7 +800,11 @@ void GLRenderer::RenderView(const CameraView& view, const DrawList& list) {
         // must be on or the depth clear does nothing.
         s.SetScissor(true, UIRect{vp.x, vp.y, vp.z, vp.w});
         s.SetDepth(s.cache.depthTest == 1, true);
-        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        // Depth and stencil share one buffer; nothing draws with the stencil, and
+        // clearing both at once lets the driver fill the buffer outright instead of
+        // rewriting each pixel's depth around its stencil bits (a software
+        // rasterizer spent a tenth of a run frame in that).
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         if (view.clearFlags == ClearFlags::SolidColor) {
             glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
             bits |= GL_COLOR_BUFFER_BIT;
