@@ -44,6 +44,7 @@
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
+#include "tests/harness/OffscreenGLWindow.h"
 
 using namespace engine;
 
@@ -105,6 +106,7 @@ void BM_RunSceneRender(benchmark::State& state) {
             state.SkipWithError(("no window: " + shell.Error()).c_str());
             return;
         }
+        test::PinGraphicsDriver();  // the sanitizers' leak report can then name the GL driver
         GameBoot::SetStartRun(true);
         e.Scenes().LoadSceneImmediate("SceneLogin");
         auto frames = [&shell](int n) {
