@@ -56,8 +56,39 @@ class DrawSorter {
     void SetLowDetailPixelRadius(float pixels) { lowDetailPixels_ = pixels; }
 
   private:
+    // A draw's place among the transparent draws as two integers that compare as
+    // the order does (most significant first); the low 32 bits of `lo` are the
+    // draw's position in the unsorted list.
+    struct SortKey {
+        uint64_t hi;
+        uint64_t lo;
+        bool operator<(const SortKey& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
+    };
+    // One group of opaque draws: those of one material and one mesh, which the
+    // opaque order keeps together (queue and shader follow from the material).
+    struct Group {
+        const Material* material;
+        uint32_t meshSlot;
+        uint32_t stamp;  // the Build that filled it; slots of older Builds count as empty
+        int queue;
+        uint8_t shader;
+        uint32_t count;  // draws in it
+        uint32_t next;   // where its next draw goes in order_
+    };
+    void SortOpaque();
+    void SortTransparent();
+
     std::vector<SortedDraw> opaque_;
     std::vector<SortedDraw> transparent_;
+    // Scratch, reused: the draws in list order, and the tables that sort them.
+    std::vector<SortedDraw> opaqueIn_;
+    std::vector<SortedDraw> transparentIn_;
+    std::vector<SortKey> keys_;
+    std::vector<Group> groups_;            // open-addressed by material and mesh, never cleared
+    std::vector<uint32_t> groupOfDraw_;    // slot in groups_ per unsorted opaque draw
+    std::vector<uint32_t> distinct_;       // slots of this Build's groups, then in order
+    std::vector<uint64_t> order_;          // per draw: depth bits << 32 | position, by group
+    uint32_t stamp_ = 0;
     uint32_t maskCulled_ = 0;
     uint32_t frustumCulled_ = 0;
     uint32_t lowDetail_ = 0;

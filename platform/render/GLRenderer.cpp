@@ -129,7 +129,7 @@ struct GLRenderer::State final : MeshInfoSource {
     GLShaderProgram skyProgram;
     GLint skyHorizon = -1, skyTop = -1, skyHorizonHeight = -1;
     GLuint skyVao = 0;
-    void DrawSky(const CameraView& view);
+    void DrawSky(const CameraView& view, const glm::ivec4& viewport, bool behindDrawn);
 
     GLShaderProgram particleProgram;
     GLint pView = -1, pProjection = -1, pRight = -1, pUp = -1, pQOffset = -1, pDist = -1, pPremultiply = -1;
@@ -442,16 +442,28 @@ double GLRenderer::ThrottleSeconds() const {
 }
 
 // Drawn over the cleared colour with depth off: everything of the scene covers it.
-void GLRenderer::State::DrawSky(const CameraView& view) {
+void GLRenderer::State::DrawSky(const CameraView& view, const glm::ivec4& viewport, bool behindDrawn) {
     SetBlend(false, GL_ONE, GL_ZERO, GL_ONE, GL_ZERO);
-    SetDepth(false, false);
+    // Behind what is drawn: the sky lies on the far plane (depth 1, what the clear
+    // wrote), so the depth test passes only where nothing was drawn, and a
+    // software rasterizer then shades none of the covered pixels.
+    SetDepth(behindDrawn, false);
     SetCull(CullMode::Off, false);
+    // Below the horizon height the gradient is the horizon colour, which is the
+    // clear colour: the clear has coloured those rows already. Only the rows above
+    // (from one row under the first that blends, to be safe) are drawn.
+    const float h = view.skyHorizonHeight;
+    if (h >= 0.0f && h < 1.0f) {
+        const int first = std::max(static_cast<int>(std::floor(h * static_cast<float>(viewport.w))) - 1, 0);
+        SetScissor(true, UIRect{viewport.x, viewport.y + first, viewport.z, viewport.w - first});
+    }
     UseProgram(skyProgram.Id());
     glUniform4fv(skyHorizon, 1, &view.clearColor.x);
     glUniform4fv(skyTop, 1, &view.skyTopColor.x);
     glUniform1f(skyHorizonHeight, view.skyHorizonHeight);
     BindVao(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    SetScissor(false, {});
     ++stats.drawCalls;
 }
 
@@ -712,7 +724,7 @@ void GLRenderer::State::DrawMeshItem(const ViewContext& vc, const DrawItem& item
         glUniform1i(p.alphaTest, m.AlphaTest() ? 1 : 0);
         glUniform1f(p.cutoff, m.AlphaCutoff());
         glUniform1i(p.premultiply, m.AlphaPremultiply() ? 1 : 0);
-        if (p.dist >= 0) glUniform1f(p.dist, std::max(m.GetFloat("_Dist", kDefaultBendDistance), 1e-3f));
+        if (p.dist >= 0) glUniform1f(p.dist, m.BendDistance());
     }
     if (texture) BindTexture(texture->id);
     const GLenum src = ToGL(m.SrcBlend()), dst = ToGL(m.DstBlend());
@@ -788,13 +800,16 @@ void GLRenderer::RenderView(const CameraView& view, const DrawList& list) {
         // must be on or the depth clear does nothing.
         s.SetScissor(true, UIRect{vp.x, vp.y, vp.z, vp.w});
         s.SetDepth(s.cache.depthTest == 1, true);
-        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        // Depth and stencil share one buffer; nothing draws with the stencil, and
+        // clearing both at once lets the driver fill the buffer outright instead of
+        // rewriting each pixel's depth around its stencil bits (a software
+        // rasterizer spent a tenth of a run frame in that).
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         if (view.clearFlags == ClearFlags::SolidColor) {
             glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
             bits |= GL_COLOR_BUFFER_BIT;
         }
         glClear(bits);
-        if (view.clearFlags == ClearFlags::SolidColor && view.skyGradient) s.DrawSky(view);
     }
     s.SetScissor(false, {});
 
@@ -817,10 +832,20 @@ void GLRenderer::RenderView(const CameraView& view, const DrawList& list) {
     s.stats.itemsCulled += s.sorter.MaskCulled();
     s.stats.itemsOutside += s.sorter.FrustumCulled();
     s.stats.lowDetailDraws += s.sorter.LowDetailUsed();
+    // The sky is drawn after the opaque draws, behind them, when each of them
+    // writes depth and replaces the colour (nothing of the sky under them would
+    // show); otherwise first, under everything.
+    const bool sky = view.clearFlags == ClearFlags::SolidColor && view.skyGradient;
+    const bool skyLast = sky && std::all_of(s.sorter.Opaque().begin(), s.sorter.Opaque().end(),
+                                            [](const SortedDraw& d) {
+                                                return d.material->ZWrite() && !d.material->BlendEnabled();
+                                            });
+    if (sky && !skyLast) s.DrawSky(view, vp, false);
     for (const SortedDraw& d : s.sorter.Opaque()) {
         s.DrawMeshItem(vc, list.items[d.index], d.mesh, *d.material);
         ++s.stats.opaqueDrawn;
     }
+    if (skyLast) s.DrawSky(view, vp, true);
     for (const SortedDraw& d : s.sorter.Transparent()) {
         if (d.kind == SortedDraw::Kind::Particles) {
             s.DrawParticles(vc, *list.particles[d.index]);

@@ -63,6 +63,7 @@ void Material::SetFloat(std::string_view name, float value) {
     } else {
         floats_.push_back({std::string(name), value});
     }
+    if (name == "_Dist") bendDistance_ = std::max(value, 1e-3f);
 }
 
 float Material::GetFloat(std::string_view name, float fallback) const {

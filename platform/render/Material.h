@@ -114,6 +114,11 @@ class Material {
     // follows "_SrcBlend" / "_DstBlend".
     bool AlphaTest() const { return alphaTest_; }
     bool AlphaPremultiply() const { return alphaPremultiply_; }
+    // The distance of the track shader's world bend: "_Dist" (kept in the float
+    // list like any property, and mirrored here because every bent draw reads it),
+    // 100 when unset, never below 0.001.
+    float BendDistance() const { return bendDistance_; }
+    static constexpr float kDefaultBendDistance = 100.0f;
 
   private:
     struct FloatProperty {
@@ -142,6 +147,7 @@ class Material {
     int renderQueue_ = RenderQueues::ShaderDefault;
     bool alphaTest_ = false;
     bool alphaPremultiply_ = false;
+    float bendDistance_ = kDefaultBendDistance;
     std::vector<FloatProperty> floats_;
     std::vector<VectorProperty> vectors_;
     std::vector<TextureProperty> textures_;

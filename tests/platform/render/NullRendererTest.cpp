@@ -2,7 +2,10 @@
 // headless renderer (it sorts exactly as the GL renderer does) and the sorter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -178,6 +181,70 @@ TEST(DrawSorterTest, FrustumCullingIsConservativeUnderTheWorldBend) {
         sorter.Build(in, list);
         EXPECT_EQ(sorter.Opaque().size() == 1, c.drawn) << c.what;
         EXPECT_EQ(sorter.FrustumCulled() == 1, !c.drawn) << c.what;
+    }
+}
+
+// The sorter's order, whatever way it gets there, is the one its header states:
+// checked against a plain sort by every field on random lists with many ties
+// (shared depths, materials, meshes), null materials, several queues (one past
+// what a short integer holds) and particle batches, three lists in a row
+// through one sorter so that nothing of a list is left for the next.
+TEST(DrawSorterTest, OrderIsTheFullComparisonOnRandomLists) {
+    SorterFixture f;
+    std::vector<Material> materials;
+    const ShaderKind shaders[] = {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Track, ShaderKind::Transparent};
+    const int queues[] = {-1, -1, 2450, 1000, 2600, 40000};
+    for (int i = 0; i < 24; ++i) {
+        Material& m = materials.emplace_back(shaders[i % 4]);
+        m.SetRenderQueue(queues[i % 6]);
+    }
+    auto opaqueBefore = [](const SortedDraw& a, const SortedDraw& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.shader != b.shader) return a.shader < b.shader;
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        if (a.mesh.slot != b.mesh.slot) return a.mesh.slot < b.mesh.slot;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.index < b.index;
+    };
+    auto transparentBefore = [](const SortedDraw& a, const SortedDraw& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.index < b.index;
+    };
+    auto same = [](const std::vector<SortedDraw>& a, const std::vector<SortedDraw>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].kind != b[i].kind || a[i].index != b[i].index || a[i].mesh != b[i].mesh) return false;
+        return true;
+    };
+    std::mt19937 random(7);
+    DrawSorter sorter;
+    std::vector<ParticleBatch> batches(6);
+    for (ParticleBatch& b : batches)
+        b.particles.resize(1);
+    for (int round = 0; round < 3; ++round) {
+        DrawList list;
+        const int count = 300 + round * 250;
+        for (int i = 0; i < count; ++i) {
+            const Material* m = random() % 10 == 0 ? nullptr : &materials[random() % materials.size()];
+            const MeshHandle mesh{1 + static_cast<uint32_t>(random() % 4), 1};
+            // Few distinct depths, so that many draws tie on depth.
+            const float z = 2.0f + static_cast<float>(random() % 12);
+            list.Add(mesh, m, At(static_cast<float>(random() % 3) - 1.0f, 0, z));
+        }
+        for (size_t b = 0; b < batches.size(); ++b) {
+            batches[b].center = {0, 0, 2.0f + static_cast<float>(random() % 12)};
+            batches[b].renderQueue = b % 2 ? 3000 : 40000;
+            list.AddParticles(&batches[b]);
+        }
+        sorter.Build(f.Inputs(), list);
+        std::vector<SortedDraw> opaque = sorter.Opaque(), transparent = sorter.Transparent();
+        ASSERT_EQ(opaque.size() + transparent.size(), list.items.size() + batches.size()) << "all in view";
+        std::sort(opaque.begin(), opaque.end(), opaqueBefore);
+        std::sort(transparent.begin(), transparent.end(), transparentBefore);
+        EXPECT_TRUE(same(sorter.Opaque(), opaque)) << "round " << round;
+        EXPECT_TRUE(same(sorter.Transparent(), transparent)) << "round " << round;
     }
 }
 
