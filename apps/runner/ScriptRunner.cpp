@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "apps/runner/state/ParkState.h"
 #include "core/GameManager.h"
 #include "core/TimeController.h"
 #include "data/UserController.h"
@@ -139,6 +140,7 @@ json ScriptRunner::State() {
     const TimeController& clock = TimeController::Instance();
     s["clock"] = clock.IsSet() ? FormatClock(clock.GetTime(false)) : std::string();
     s["timeScale"] = Time::TimeScale();
+    AddParkState(s);
     return s;
 }
 
