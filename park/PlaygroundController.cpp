@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIRenderSystem.h"
 #include "run/camera/CameraController.h"
@@ -178,6 +179,9 @@ void PlaygroundController::StartMovingRole() {
 void PlaygroundController::StopMovingRole() {
     if (walkTimerRunning_) StopCoroutine(walkTimer_);
     walkTimerRunning_ = false;
+    if (walkTween_)
+        if (Node* role = target.Get()) TweenManager::Instance().Kill(role);
+    walkTween_ = false;
 }
 
 Routine PlaygroundController::WalkTimer() {

@@ -423,7 +423,7 @@ def topper_shrimp(c):
 PARKS = {
     "Park01": {
         "theme": "Candy Fair",
-        "ground": "#bfe8c8", "path": "#ffd6e7", "plaza": "#fff0f6", "fence": "#ffffff", "base": "#f6c6da",
+        "ground": "#6fc48a", "path": "#f08cb8", "plaza": "#f5b8d4", "fence": "#ffffff", "base": "#f6c6da",
         "colors": ["#ff8fc0", "#8fe0d0", "#ffe27a", "#c9a7ff"],
         "sky": {"horizon": "#fff0e4", "top": "#f6bcd6", "ambient": "#9a8aa8"},
         "fun": [("FunBuilding00", 0, carousel, "旋转木马", "Carousel"),
@@ -438,7 +438,7 @@ PARKS = {
     },
     "Park02": {
         "theme": "Seaside Park",
-        "ground": "#f3dfae", "path": "#c99a68", "plaza": "#e9d3a6", "fence": "#ffffff", "base": "#d9c2a0",
+        "ground": "#d8b46a", "path": "#9a6a40", "plaza": "#c89a60", "fence": "#ffffff", "base": "#d9c2a0",
         "colors": ["#ff6b5b", "#3fb6e8", "#ffd35a", "#2f7fb8"],
         "sky": {"horizon": "#e8f7ff", "top": "#68b8f0", "ambient": "#8a9ab0"},
         "fun": [("FunBuilding05", 5, pirate_ship, "海盗船", "Pirate Ship"),
@@ -453,7 +453,7 @@ PARKS = {
     },
     "Park03": {
         "theme": "Winter Night",
-        "ground": "#dfe9f5", "path": "#9fb3cc", "plaza": "#c7d6ea", "fence": "#6b4a3a", "base": "#b9c7da",
+        "ground": "#a9bcd8", "path": "#6a7fa0", "plaza": "#8a9cc0", "fence": "#6b4a3a", "base": "#b9c7da",
         "colors": ["#e34b4b", "#3f8f5a", "#ffd35a", "#5a6fb8"],
         "sky": {"horizon": "#3a4a7a", "top": "#0e1433", "ambient": "#4a5680"},
         "fun": [], "food": [],
@@ -463,8 +463,8 @@ PARKS = {
 
 # Building sites in walking order around the plaza (x, z); the camera's ground
 # view stands at z = -52 looking north, the building view looks down on z = -22.
-SITES = [(-11, -28), (-13, -12), (-7, 2), (7, 2), (13, -12), (11, -28), (4.5, -38), (-4.5, -38)]
-CENTRE = (0, -16)
+SITES = [(-9, -25), (-10, -10), (-6, 5), (6, 5), (10, -10), (9, -25), (5, -36), (-5, -36)]
+CENTRE = (0, -11)
 
 # Which site each building stands on: fun buildings first, then food.
 def site_order(park):
@@ -696,7 +696,7 @@ def build_park(name, park_index):
         f = front(s, 2.3)
         paths.append(beam(f"Spur{i}", (s[0], 0.03, s[1]), (front(s)[0], 0.03, front(s)[1]), 2.0, p["path"]))
         paths[-1]["transform"]["scale"][1] = 0.06
-    paths.append(beam("Avenue", (0, 0.03, -52), (0, 0.03, -38), 3.0, p["path"]))
+    paths.append(beam("Avenue", (0, 0.03, -52), (0, 0.03, -34), 3.0, p["path"]))
     paths[-1]["transform"]["scale"][1] = 0.06
 
     buildings = []
@@ -757,25 +757,26 @@ def build_park(name, park_index):
                     enumerate([(-30, 30), (-12, 38), (8, 33), (25, 40), (40, 28), (-40, 42), (15, 46), (-22, 48)])]
         scenery += [mesh("Moon", "Sphere", (28, 44, 70), (6, 6, 6), "#fff6d0", shader="Unlit")]
     # Trees and lamps round the edge and between the sites.
-    trees = [(-20, -40), (20, -40), (-22, -20), (22, -20), (-20, 2), (20, 2), (-14, 12), (14, 12), (0, 14),
-             (-26, -32), (26, -32), (-8, -46), (8, -46)]
+    trees = [(-20, -36), (20, -36), (-22, -16), (22, -16), (-20, 6), (20, 6), (-14, 16), (14, 16), (0, 18),
+             (-26, -28), (26, -28), (-9, -44), (9, -44)]
     scenery += [tree(p["tree"], f"Tree{i}", x, z, [colors[i % 4]], 1.0 + (i % 3) * 0.15) for i, (x, z) in enumerate(trees)]
-    lamps = [(-3, -44), (3, -44), (-6, -24), (6, -24), (-6, -8), (6, -8), (0, -3), (-16, -20), (16, -20)]
+    lamps = [(-3, -44), (3, -44), (-6, -19), (6, -19), (-6, -3), (6, -3), (0, 2), (-16, -16), (16, -16)]
     scenery += [lamp(f"Lamp{i}", x, z, night) for i, (x, z) in enumerate(lamps)]
     # The entrance arch at the avenue and a low fence.
-    scenery += [group("Gate", [mesh("PostL", "Cylinder", (-3, 2.2, 0), (0.7, 2.2, 0.7), colors[0]),
-                               mesh("PostR", "Cylinder", (3, 2.2, 0), (0.7, 2.2, 0.7), colors[0]),
-                               mesh("Arch", "Cube", (0, 4.6, 0), (7.6, 0.9, 0.6), colors[1]),
-                               mesh("BallL", "Sphere", (-3, 4.9, 0), (1.0, 1.0, 1.0), colors[2]),
-                               mesh("BallR", "Sphere", (3, 4.9, 0), (1.0, 1.0, 1.0), colors[2])], pos=(0, 0, -46))]
+    # The gate stands high over the avenue, so that the ground view looks through it.
+    scenery += [group("Gate", [mesh("PostL", "Cylinder", (-3.5, 3.8, 0), (0.7, 3.8, 0.7), colors[0]),
+                               mesh("PostR", "Cylinder", (3.5, 3.8, 0), (0.7, 3.8, 0.7), colors[0]),
+                               mesh("Arch", "Cube", (0, 7.8, 0), (8.6, 0.9, 0.6), colors[1]),
+                               mesh("BallL", "Sphere", (-3.5, 8.1, 0), (1.0, 1.0, 1.0), colors[2]),
+                               mesh("BallR", "Sphere", (3.5, 8.1, 0), (1.0, 1.0, 1.0), colors[2])], pos=(0, 0, -47))]
     fence = []
-    for i, (a, b) in enumerate([((-30, -46), (-4, -46)), ((4, -46), (30, -46)), ((-30, -46), (-30, 16)), ((30, -46), (30, 16))]):
+    for i, (a, b) in enumerate([((-30, -47), (-4.3, -47)), ((4.3, -47), (30, -47)), ((-30, -46), (-30, 16)), ((30, -46), (30, 16))]):
         fence.append(beam(f"Rail{i}", (a[0], 0.8, a[1]), (b[0], 0.8, b[1]), 0.15, p["fence"]))
     scenery += [group("Fence", fence)]
 
     start_ways = [way_refs[(6, 7)], way_refs[(7, 6)], way_refs[(0, 1)]]
     content = group("ParkContent", [group("Scenery", scenery), group("Paths", paths), group("Ways", ways_nodes),
-                                    group("RoleAnchor", [], pos=(0, 0, -41), rot=(0, 0, 0))] + buildings)
+                                    group("RoleAnchor", [], pos=(0, 0, -37), rot=(0, 0, 0))] + buildings)
     park = {"kind": "template", "name": name,
             "components": [{"type": "PlaygroundController", "fields": {"startWays": start_ways}},
                            {"type": "ParkSky", "fields": {"horizonColor": p["sky"]["horizon"], "topColor": p["sky"]["top"],
@@ -860,13 +861,13 @@ def park_button(i, name_key):
     return fui(n, [rect((0.5, 1), (0.5, 1), (0, y), (720, 160), (0.5, 1)), {"type": "Image", "fields": {"style": "ButtonOrange"}},
                    {"type": "Button", "fields": {"style": "ButtonOrange"}},
                    {"type": "SwitchParkItem", "fields": {"parkId": i,
-                                                          "imgLock": f"#PlaygroundSelectItemBg/ParkListPanel/{n}/ImgLock",
-                                                          "imgSelected": f"#PlaygroundSelectItemBg/ParkListPanel/{n}/ImgSelected",
+                                                          "imgLock": f"#PlaygroundSelectItemBg/ParkListPanel/{n}/{n}_Lock",
+                                                          "imgSelected": f"#PlaygroundSelectItemBg/ParkListPanel/{n}/{n}_Selected",
                                                           "parentLayer": "#PlaygroundSelectItemBg"}}], [
         fui(n + "_Text", [rect((0, 0), (1, 1), (0, 4), (-48, -8)), {"type": "Text", "fields": {"style": "ButtonLabel", "text": ""}}, {"type": "Outline"}]),
-        fui("ImgSelected", [rect((1, 0.5), (1, 0.5), (-20, 0), (170, 64), (1, 0.5)), {"type": "Image", "fields": {"style": "ButtonGreen", "raycastTarget": False}}],
+        fui(n + "_Selected", [rect((1, 0.5), (1, 0.5), (-20, 0), (170, 64), (1, 0.5)), {"type": "Image", "fields": {"style": "ButtonGreen", "raycastTarget": False}}],
             [label("Selected_Text", "Text_41004", size=32)]),
-        fui("ImgLock", [rect((0, 0), (1, 1), (0, 0), (0, 0)), {"type": "Image", "fields": {"style": "Backdrop", "raycastTarget": False}}],
+        fui(n + "_Lock", [rect((0, 0), (1, 1), (0, 0), (0, 0)), {"type": "Image", "fields": {"style": "Backdrop", "raycastTarget": False}}],
             [label("Lock_Text", "Text_41003", size=40)])])
 
 
@@ -890,15 +891,15 @@ def park_frame():
                                             {"type": "Image", "fields": {"sprite": "@GUI/Common/Pill", "type": "Sliced", "color": "#ffb13b", "raycastTarget": False}}])]),
     ])
     side = [
-        button("SetupImg", rect((1, 1), (1, 1), (-40, -176), (200, 110), (1, 1)), "ButtonBlue", [label("Setup_Text", "Text_00040", size=40)]),
-        button("InstructionImg", rect((1, 1), (1, 1), (-40, -306), (200, 110), (1, 1)), "ButtonBlue", [label("Instruction_Text", "Text_41008", size=40)]),
-        button("PlaygroundSelectImgBg", rect((1, 1), (1, 1), (-40, -436), (200, 200), (1, 1)), "ButtonOrange", [
+        button("SetupImg", rect((1, 1), (1, 1), (-40, -176), (240, 110), (1, 1)), "ButtonBlue", [label("Setup_Text", "Text_00040", size=38)]),
+        button("InstructionImg", rect((1, 1), (1, 1), (-40, -306), (240, 110), (1, 1)), "ButtonBlue", [label("Instruction_Text", "Text_41008", size=38)]),
+        button("PlaygroundSelectImgBg", rect((1, 1), (1, 1), (-40, -436), (240, 200), (1, 1)), "ButtonOrange", [
             picture("PlaygroundSelectImg", rect((0, 0), (1, 1), (0, 24), (-40, -70))),
             label("PlaygroundSelect_Text", "Text_41009", size=34)]),
     ]
     bottom = [
         button("ShopImg", rect((0, 0), (0, 0), (40, 300), (220, 150), (0, 0)), "ButtonPink", [label("Shop_Text", "Text_00045", size=44)]),
-        button("BuildingImgBg", rect((1, 0), (1, 0), (-40, 300), (220, 150), (1, 0)), "ButtonPink", [label("Building_Text", "Text_41010", size=40)]),
+        button("BuildingImgBg", rect((1, 0), (1, 0), (-40, 300), (240, 150), (1, 0)), "ButtonPink", [label("Building_Text", "Text_41010", size=36)]),
         button("GrowUpImg", rect((0, 0), (0, 0), (40, 60), (220, 220), (0, 0)), "ButtonBlue", [
             picture("GrowText", rect((0.5, 0), (0.5, 0), (0, 10), (200, 60), (0.5, 0))),
             picture("GrowUpRedPoint", rect((1, 1), (1, 1), (0, 0), (44, 44), (1, 1)), "@GUI/Common/Pill", "#ff3b3b")]),
