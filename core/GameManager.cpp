@@ -677,6 +677,8 @@ void GameManager::ShowPlayer() {
 
 Routine GameManager::DelayedShowPlayer() {
     co_await WaitSeconds(0.5f);
+    // Left for another scene meanwhile: that scene's frame stays.
+    if (sceneChanging_ || Engine::Current().Scenes().ActiveSceneName() != "ScenePlayground") co_return;
     ShowPlayer();
 }
 

@@ -552,13 +552,13 @@ def canvas(order):
 
 def price_panel(path, food):
     """The building's price panel with its level-up button, kept under the building on screen."""
-    panel = ui("Panel", [rect((0, 0), (0, 0), (0, 0), (300, 170), (0.5, 1)), {"type": "Image", "fields": {"style": "Panel"}}], [
+    panel = ui("Panel", [rect((0, 0), (0, 0), (0, 0), (340, 170), (0.5, 1)), {"type": "Image", "fields": {"style": "Panel"}}], [
         ui("GoldIcon", [rect((0, 1), (0, 1), (24, -16), (48, 48), (0, 1)),
                         {"type": "Image", "fields": {"sprite": "@GUI/Common/IconGold", "preserveAspect": True, "raycastTarget": False}}]),
-        ui("GoldPrice", [rect((0, 1), (1, 1), (40, -16), (-100, 48), (0.5, 1)),
+        ui("GoldPrice", [rect((0, 1), (0.58, 1), (40, -16), (-84, 48), (0.5, 1)),
                          {"type": "Text", "fields": {"text": "0", "fontSize": 36, "fontStyle": "Bold", "alignment": "MiddleLeft",
                                                      "color": "#32ed6b"}}, {"type": "Outline", "fields": {"effectColor": "#00000088"}}]),
-        ui("BrickPriceBg", [rect((1, 1), (1, 1), (-14, -16), (124, 48), (1, 1)),
+        ui("BrickPriceBg", [rect((1, 1), (1, 1), (-14, -16), (130, 48), (1, 1)),
                             {"type": "Image", "fields": {"style": "CurrencyBar", "raycastTarget": False}}], [
             ui("BrickIcon", [rect((0, 0.5), (0, 0.5), (4, 0), (40, 40), (0, 0.5)),
                              {"type": "Image", "fields": {"sprite": "@GUI/Common/IconBrick", "preserveAspect": True, "raycastTarget": False}}]),
