@@ -155,7 +155,7 @@ TEST(ParkLevelUpCrash, AKilledLevelUpNeverLeavesMoneySpentWithoutTheLevel) {
         ASSERT_GT(pid, 0);
         size_t acks = 0;
         const auto killAt =
-            std::chrono::steady_clock::now() + std::chrono::microseconds(std::uniform_int_distribution<int>(0, 25000)(rng));
+            std::chrono::steady_clock::now() + std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(rng));
         while (std::chrono::steady_clock::now() < killAt)
             acks += ReadAcks(ackFd, 1);
         ::kill(pid, SIGKILL);
