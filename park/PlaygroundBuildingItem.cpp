@@ -51,14 +51,11 @@ const Way* PlaygroundBuildingItem::GetRandomWay() const {
     return &ways[static_cast<size_t>(Random::Range(0, static_cast<int>(ways.size())))];
 }
 
-void PlaygroundBuildingItem::PlayEffect(const std::string& name) {
+namespace {
+// A copy of the effect under `parent`, its particles scaled to the park.
+Node* PlaceEffect(const std::shared_ptr<const Template>& effect, Node* parent) {
     GameManager* gm = GameManager::Instance();
-    auto effect = gm ? gm->GetEffect(EffectID::Build, name) : nullptr;
-    if (!effect) {
-        Log::Warning("not found build effect:{}", name);
-        return;
-    }
-    Node* node = Instantiate(effect, GetNode());
+    Node* node = Instantiate(effect, parent);
     // The park may be zoomed: the particles grow with it.
     float parkScale = 1.0f;
     if (gm && gm->PlaygroundCtrl()) parkScale = gm->PlaygroundCtrl()->GetNode()->LocalScale().x;
@@ -66,7 +63,27 @@ void PlaygroundBuildingItem::PlayEffect(const std::string& name) {
     node->GetComponentsInChildren(systems, true);
     for (ParticleSystem* p : systems)
         p->GetNode()->SetLocalScale(glm::vec3(2.0f * parkScale));
-    node->SetAsFirstSibling();
+    return node;
+}
+}  // namespace
+
+void PlaygroundBuildingItem::PlayEffect(const std::string& name) {
+    GameManager* gm = GameManager::Instance();
+    auto effect = gm ? gm->GetEffect(EffectID::Build, name) : nullptr;
+    if (!effect) {
+        Log::Warning("not found build effect:{}", name);
+        return;
+    }
+    PlaceEffect(effect, GetNode())->SetAsFirstSibling();
+}
+
+void PlaygroundBuildingItem::PlayLevelUpEffect() {
+    GameManager* gm = GameManager::Instance();
+    if (auto effect = gm ? gm->GetEffect(EffectID::LevelUp, "") : nullptr) {
+        Node* node = PlaceEffect(effect, GetNode());
+        node->SetLocalPosition(glm::vec3(0.0f, 4.0f, 0.0f));
+        node->SetAsFirstSibling();
+    }
 }
 
 void PlaygroundBuildingItem::RefreshBuilding(int level, const ParkBuildingInfo* row,

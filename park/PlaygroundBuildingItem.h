@@ -38,6 +38,8 @@ class PlaygroundBuildingItem : public engine::Component {
     // Puts a copy of the build effect `name` under the building as its first
     // child, its particles scaled to the park; a missing effect logs a warning.
     void PlayEffect(const std::string& name);
+    // The level-up burst over the building once its new level stands.
+    void PlayLevelUpEffect();
 
     // The level model now shown (null at level 0 or for a plain building).
     engine::Node* Model() const { return model_.Get(); }

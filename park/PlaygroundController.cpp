@@ -115,7 +115,10 @@ void PlaygroundController::RefreshFunBuildingInfo(int index) {
     if (!gm) return;
     const int level = gm->GetFunBuildingLevel(index);
     for (FunBuildingItem* item : funBuildingItems)
-        if (item->buildingIndex == index) item->RefreshFunBuilding(level);
+        if (item->buildingIndex == index) {
+            item->RefreshFunBuilding(level);
+            item->PlayLevelUpEffect();
+        }
     RefreshBuildingPrice();
 }
 
@@ -124,7 +127,10 @@ void PlaygroundController::RefreshFoodBuildingInfo(int index) {
     if (!gm) return;
     const int level = gm->GetFoodBuildingLevel(index);
     for (FoodBuildingItem* item : foodBuildingItems)
-        if (item->buildingIndex == index) item->RefreshFoodBuilding(level);
+        if (item->buildingIndex == index) {
+            item->RefreshFoodBuilding(level);
+            item->PlayLevelUpEffect();
+        }
     RefreshBuildingPrice();
 }
 
