@@ -868,7 +868,9 @@ def park_button(i, name_key):
         fui(n + "_Selected", [rect((1, 0.5), (1, 0.5), (-20, 0), (170, 64), (1, 0.5)), {"type": "Image", "fields": {"style": "ButtonGreen", "raycastTarget": False}}],
             [label("Selected_Text", "Text_41004", size=32)]),
         fui(n + "_Lock", [rect((0, 0), (1, 1), (0, 0), (0, 0)), {"type": "Image", "fields": {"style": "Backdrop", "raycastTarget": False}}],
-            [label("Lock_Text", "Text_41003", size=40)])])
+            [fui("LockTag", [rect((1, 0.5), (1, 0.5), (-20, 0), (190, 64), (1, 0.5)),
+                             {"type": "Image", "fields": {"style": "CurrencyBar", "raycastTarget": False}}],
+                 [label("Lock_Text", "Text_41003", size=32)])])])
 
 
 def park_frame():
