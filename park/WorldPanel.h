@@ -6,6 +6,10 @@
 // units, scaled with the park), and hides it while the point is behind the
 // camera or the camera does not show `layer` (empty: always shown). Owned by
 // its node.
+//
+// A finger that presses the panel's button and then moves is panning the park:
+// the panel takes that drag (and does nothing with it), which ends the press,
+// so the button does not fire when the finger is lifted.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -14,8 +18,12 @@
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/EventHandlers.h"
 
-class WorldPanel : public engine::Component {
+class WorldPanel : public engine::Component,
+                   public engine::IBeginDragHandler,
+                   public engine::IDragHandler,
+                   public engine::IEndDragHandler {
     RUNNER_FIELDS(target, panel, offset, layer);
 
   public:
@@ -27,6 +35,10 @@ class WorldPanel : public engine::Component {
     engine::Ref<engine::Node> panel;
     glm::vec3 offset{0.0f};
     std::string layer;
+
+    void OnBeginDrag(engine::PointerEventData&) override {}
+    void OnDrag(engine::PointerEventData&) override {}
+    void OnEndDrag(engine::PointerEventData&) override {}
 
     void Start() override { Place(); }
     void LateUpdate() override { Place(); }
