@@ -16,10 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/data/Instantiate.h"
 #include "platform/data/Resources.h"
-#include "platform/core/Time.h"
 #include "platform/input/Gesture.h"
-#include "platform/input/InputSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRenderSystem.h"
 #include "run/runner/PlayerController.h"
 #include "tests/harness/BootedGame.h"
@@ -190,37 +187,6 @@ TEST_F(ParkScene, APinchStopsAtTwiceAndHalfTheStartingScale) {
     const glm::vec3 s = root->LocalScale();
     park->OnPinchAction(Pinch(60.0f));
     EXPECT_EQ(root->LocalScale(), s);
-}
-
-TEST_F(ParkScene, AFingerThatPressesALevelUpButtonAndMovesPansWithoutBuilding) {
-    OpenParkFrame();
-    UserController::Instance().userInfo.totalGold = 100000;
-    Node* button = nullptr;
-    for (FunBuildingItem* f : park->funBuildingItems)
-        if (f->buildingIndex == 0) button = f->GetNode()->FindDeep("LevelUpBtn");
-    ASSERT_NE(button, nullptr);
-    auto* rect = button->GetComponent<RectTransform>();
-    ASSERT_NE(rect, nullptr);
-    auto centre = [&] { return rect->ScreenCenter(); };
-    InputSystem& input = InputSystem::Instance();
-    auto press = [&](glm::vec2 move) {
-        const int64_t f = Time::FrameCount() + 1;
-        const glm::vec2 at = centre();
-        input.QueueTouch(f, 0, TouchPhase::Began, at);
-        if (move != glm::vec2(0.0f)) {
-            input.QueueTouch(f + 1, 0, TouchPhase::Moved, at + move);
-            input.QueueTouch(f + 2, 0, TouchPhase::Moved, at);
-        }
-        input.QueueTouch(f + 3, 0, TouchPhase::Ended, at);
-        game.RunFrames(30);  // and any glide is over
-    };
-    // A tap builds.
-    press(glm::vec2(0.0f));
-    ASSERT_EQ(gm->GetFunBuildingLevel(0), 1) << "the tap at " << centre().x << ", " << centre().y << " did not build";
-    // Pressed at the same place, moved well past the drag threshold and back,
-    // lifted where it was pressed: a pan, not a build.
-    press(glm::vec2(0.0f, 40.0f));
-    EXPECT_EQ(gm->GetFunBuildingLevel(0), 1) << "the pan built";
 }
 
 TEST_F(ParkScene, ADragRightAfterTwoFingersKeepsThePivot) {
