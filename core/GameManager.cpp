@@ -17,6 +17,8 @@
 #include "economy/ShopFrameWrapper.h"
 #include "economy/WelfareController.h"
 #include "online/CloudSave.h"
+#include "park/ParkController.h"
+#include "park/PlaygroundController.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -28,7 +30,9 @@
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/Resources.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
@@ -78,6 +82,7 @@ void GameManager::Awake() {
     adsCtrl = &AdsController::Instance();
     // Advert prizes are shown in the reward frame.
     adsCtrl->showReward = [this](const Reward& r, BoxType type) { ShowRewardTip(r, type); };
+    parkCtrl = &ParkController::Instance();
     guiCtrl = &GuiController::Instance();
     effectCtrl = &EffectController::Instance();
 }
@@ -315,6 +320,7 @@ void GameManager::GoToPlayground(bool isLogin) {
             LoadingPercent = 0;
             // At login the login frame shows the progress.
             if (!isLogin) SwitchWrapper(GuiFrameID::LoadingFrameWrapper);
+            SwithPlaygroundModel();
         });
 }
 
@@ -351,9 +357,14 @@ void GameManager::OnParkourInit() {
 }
 
 void GameManager::OnPlaygroundStart() {
+    SwitchRole();
+    if (PlayerController* pc = PlayerCtrl()) pc->ChangePlayerStatus(AniStatus::Idle, false);
     cameraCtrl->InitMainCamera();
+    cameraCtrl->ToPlaygroundStart();
+    SetRoleLayersShown(false);
     audioCtrl->InitBackgroundMusic();
     guiCtrl->ClearIDStack();
+    StartCoroutine(DelayedShowPlayer());
 }
 
 void GameManager::OnRaceInit() {
@@ -680,4 +691,229 @@ bool GameManager::CanGetMonthCardReward() const {
 }
 bool GameManager::ReceiveMonthCardReward() {
     return WelfareController::Instance().ReceiveMonthCardReward();
+}
+
+// --- the park ---------------------------------------------------------------
+
+PlayerController* GameManager::PlayerCtrl() const {
+    return playerCtrl.Get();
+}
+PlaygroundController* GameManager::PlaygroundCtrl() const {
+    return playgroundCtrl.Get();
+}
+
+namespace {
+ParkController& Parks(ParkController* ctrl) {
+    return ctrl ? *ctrl : ParkController::Instance();
+}
+int LevelIn(const std::vector<int>& levels, int id) {
+    return id >= 0 && id < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(id)] : 0;
+}
+}  // namespace
+
+void GameManager::SwithPlaygroundModel() {
+    // The character walks inside the park's content: it leaves the old park
+    // before that goes, so that it is not destroyed with it.
+    if (PlayerController* pc = PlayerCtrl())
+        if (PlaygroundController* old = PlaygroundCtrl(); old && pc->GetNode()->IsChildOf(old->GetNode())) {
+            TweenManager::Instance().Kill(pc->GetNode());
+            pc->GetNode()->SetParent(nullptr, true);
+        }
+    Node* model = Parks(parkCtrl).SwithPlaygroundModel(static_cast<Park>(CurPark()));
+    playgroundCtrl = model ? model->GetComponent<PlaygroundController>() : nullptr;
+}
+
+void GameManager::SwitchPark() {
+    SwithPlaygroundModel();
+    SwitchRole();
+    if (PlayerController* pc = PlayerCtrl()) pc->ChangePlayerStatus(AniStatus::Run, false);
+    if (PlaygroundController* park = PlaygroundCtrl()) park->StartMovingRole();
+    onParkChanged.Raise(CurPark());
+}
+
+bool GameManager::IsUnlockPark(int parkId) {
+    return ParkController::IsUnlockPark(parkId, GetFunBuildingAllLevel(), GetFoodBuildingAllLevel());
+}
+float GameManager::GetParkProgress(int park) {
+    return ParkController::GetParkProgress(park, GetFunBuildingAllLevel(), GetFoodBuildingAllLevel());
+}
+int GameManager::getCurBuildingCount(int parkId) {
+    return ParkController::getCurBuildingCount(parkId);
+}
+int GameManager::GetFunBuildingCurLevel(int id) {
+    return Users(userCtrl).GetFunBuildingCurLevel(id);
+}
+int GameManager::GetFoodBuildingCurLevel(int id) {
+    return Users(userCtrl).GetFoodBuildingCurLevel(id);
+}
+int GameManager::GetFunBuildingLevel(int id) const {
+    return LevelIn(Users(userCtrl).GetFunBuildingAllLevel(), id);
+}
+int GameManager::GetFoodBuildingLevel(int id) const {
+    return LevelIn(Users(userCtrl).GetFoodBuildingAllLevel(), id);
+}
+void GameManager::SetFunBuildingCurLevel(int id) {
+    Users(userCtrl).SetFunBuildingCurLevel(id, true);
+}
+void GameManager::SetFoodBuildingCurLevel(int id) {
+    Users(userCtrl).SetFoodBuildingCurLevel(id);
+}
+std::vector<int>& GameManager::GetFunBuildingAllLevel() {
+    return Users(userCtrl).GetFunBuildingAllLevel();
+}
+std::vector<int>& GameManager::GetFoodBuildingAllLevel() {
+    return Users(userCtrl).GetFoodBuildingAllLevel();
+}
+const ParkBuildingInfo* GameManager::GetFunBuildingInfo(int level) {
+    return Parks(parkCtrl).GetFunBuildingInfo(level);
+}
+const ParkBuildingInfo* GameManager::GetFoodBuildingInfo(int level) {
+    return Parks(parkCtrl).GetFoodBuildingInfo(level);
+}
+std::shared_ptr<const Template> GameManager::GetFunBuildingModel(int buildingIndex, int level) {
+    return Parks(parkCtrl).GetFunBuildingModel(static_cast<Park>(CurPark()), buildingIndex, level);
+}
+std::shared_ptr<const Template> GameManager::GetFoodBuildingModel(int buildingIndex, int level) {
+    return Parks(parkCtrl).GetFoodBuildingModel(static_cast<Park>(CurPark()), buildingIndex, level);
+}
+
+bool GameManager::FunBuildingLevelUp(int index) {
+    return BuildingLevelUp(true, index);
+}
+bool GameManager::FoodBuildingLevelUp(int index) {
+    return BuildingLevelUp(false, index);
+}
+
+bool GameManager::BuildingLevelUp(bool fun, int index) {
+    UserController& users = Users(userCtrl);
+    const int level = fun ? GetFunBuildingLevel(index) : GetFoodBuildingLevel(index);
+    // No row for this level (level 5, a short or missing table): nothing to do.
+    const ParkBuildingInfo* row = fun ? GetFunBuildingInfo(level) : GetFoodBuildingInfo(level);
+    if (!row || index < 0 || level >= ParkController::kMaxLevel) return false;
+    const ParkBuildingInfo info = *row;
+    const int gold = users.TotalGold(), bricks = users.TotalBrick();
+    if (gold < info.goldCost || bricks < info.brickCost) return false;
+    // Currencies, level and coefficient change in memory and are saved as one
+    // record: a save cut short leaves the old record or the new one, never the
+    // price paid without the level.
+    UserInfo& record = users.userInfo;
+    record.totalGold = gold - info.goldCost;
+    record.totalBrick = bricks - info.brickCost;
+    std::vector<int>& levels = fun ? record.funBuildingCurLevel : record.foodBuildingCurLevel;
+    if (static_cast<int>(levels.size()) <= index) levels.resize(static_cast<size_t>(index) + 1, 0);
+    levels[static_cast<size_t>(index)] = level + 1;
+    (fun ? record.scoreCoefficient : record.goldCoefficient) += info.gain;
+    users.SaveUserRecord();
+    if (info.goldCost > 0) {
+        TimeController::Instance().AddDailyInt("TodayCostGold", "TodayCostGold" + UserID, info.goldCost);
+        onGoldChanged.Raise();
+    }
+    if (info.brickCost > 0) onBrickChanged.Raise();
+    TimeController::Instance().AddDailyInt("TodayBuildingLevelUpCount", "TodayBuildingLevelUpCount" + UserID, 1);
+    onCoefficientChanged.Raise();
+    (fun ? onFunBuildingLevelUp : onFoodBuildingLevelUp).Raise(index);
+    return true;
+}
+
+bool GameManager::PlaygroundRedPoint() {
+    return Parks(parkCtrl).PlaygroundRedPoint(GetFunBuildingAllLevel(), GetFoodBuildingAllLevel(), TotalGold(),
+                                              TotalBrick());
+}
+
+void GameManager::SwitchToBuildingStatus() {
+    isInFunGround = true;
+    PlaygroundController* park = PlaygroundCtrl();
+    if (park) park->ChangeIsAllowDrag(true);
+    if (PlayerController* pc = PlayerCtrl()) pc->ChangePlayerStatus(AniStatus::Run, false);
+    if (park) park->RefreshBuildingPrice();
+    cameraCtrl->StartToBuildingCamera([this] {
+        // The park frame may be open already (opened straight, as the way to
+        // the missions does): it is not opened twice.
+        if (!IsWrapperActive(GuiFrameID::PlaygroundFrameWrapper)) SwitchWrapper(GuiFrameID::PlaygroundFrameWrapper);
+        if (PlaygroundController* p = PlaygroundCtrl()) p->StartMovingRole();
+    });
+}
+
+void GameManager::SwitchToStartStatus() {
+    PlaygroundController* park = PlaygroundCtrl();
+    if (!park) {
+        SwitchWrapper(GuiFrameID::Null);
+        return;
+    }
+    park->ChangeIsAllowDrag(false);
+    park->StopMovingRole();
+    park->RefreshPosition();
+    cameraCtrl->BuildingToStartCamera(park->GetNode(), park->initScale, [this] {
+        SetRoleLayersShown(true);
+        SwitchRole();
+        if (PlayerController* pc = PlayerCtrl()) pc->ChangePlayerStatus(AniStatus::FlyIn, false);
+        SwitchWrapper(GuiFrameID::Null);
+    });
+}
+
+void GameManager::ShowPlayer() {
+    SetRoleLayersShown(true);
+    Log::Info("ShowPlayer");
+    SwitchWrapper(GuiFrameID::MainFrameWrapper);
+}
+
+Routine GameManager::DelayedShowPlayer() {
+    co_await WaitSeconds(0.5f);
+    // Left for another scene meanwhile: that scene's frame stays.
+    if (sceneChanging_ || Engine::Current().Scenes().ActiveSceneName() != "ScenePlayground") co_return;
+    ShowPlayer();
+}
+
+Routine GameManager::ShowPlayerCoroutine() {
+    SetRoleLayersShown(false);
+    co_await NextFrame();
+    SetRoleLayersShown(true);
+}
+
+void GameManager::SwitchRole() {
+    // The character of the current role: the one in the scene, else a new copy
+    // of the runner's model.
+    Node* role = playerCtrl ? playerCtrl->GetNode() : nullptr;
+    if (!role) role = Engine::Current().Scenes().FindWithTag("Player");
+    if (!role) {
+        if (auto model = Resources::Instance().LoadTemplate("Role/Role01")) role = Instantiate(model);
+    }
+    if (!role) return;
+    playerCtrl = role->GetComponent<PlayerController>();
+    cameraCtrl->target = role;
+    PlaygroundController* park = PlaygroundCtrl();
+    Node* content = park ? park->parkContent.Get() : nullptr;
+    if (!content) return;
+    // In the park it stands at the park's character anchor, inside the content
+    // so that it pans and zooms with the park.
+    TweenManager::Instance().Kill(role);
+    role->SetParent(content, false);
+    role->SetLocalScale(glm::vec3(1.0f));
+    if (Node* anchor = content->FindChild("RoleAnchor")) {
+        role->SetLocalPosition(anchor->LocalPosition());
+        role->SetLocalRotation(anchor->LocalRotation());
+    } else {
+        role->SetLocalPosition(glm::vec3(0.0f));
+    }
+}
+
+void GameManager::SetRoleLayersShown(bool shown) {
+    Node* camNode = cameraCtrl ? cameraCtrl->MainCamera() : nullptr;
+    Camera* cam = camNode ? camNode->GetComponent<Camera>() : nullptr;
+    if (!cam) return;
+    for (const char* layer : {"Player", "Equip"}) {
+        if (shown)
+            cam->AddLayer(layer);
+        else
+            cam->RemoveLayer(layer);
+    }
+}
+
+void GameManager::OfferShopForBuilding(bool goldShort) {
+    ShowCommonTip("Text_00153", false, [this, goldShort] { OpenShop(goldShort ? 1 : 3); }, {});
+}
+
+void GameManager::OpenShop(int page) {
+    shopPage = page;
+    SwitchWrapper(GuiFrameID::ShopFrameWrapper);
 }

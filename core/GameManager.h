@@ -39,6 +39,9 @@ class CommonTipFrameWrapper;
 class ImageController;
 class LanguageController;
 class PlayerController;
+class ParkController;
+class PlaygroundController;
+struct ParkBuildingInfo;
 class UserController;
 
 namespace engine {
@@ -319,6 +322,58 @@ class GameManager : public engine::Component {
     // The player's count of prop `id`; the setter adds `delta` and saves the record.
     int GetTotalPropCount(int id);
     void SetTotalPropCount(int id, int delta);
+    // --- the park: its data, its scene and its modes ---
+    ParkController* parkCtrl = nullptr;
+    // The park model now shown; a Ref, so it reads as null once its scene is gone.
+    engine::Ref<PlaygroundController> playgroundCtrl;
+    // The park frame is open (set and cleared by the park frame).
+    bool isInFunGround = false;
+    PlayerController* PlayerCtrl() const;
+    PlaygroundController* PlaygroundCtrl() const;
+    // Replaces the park in the scene with the model of CurPark.
+    void SwithPlaygroundModel();
+    // To the park in CurPark: model, character, walk, onParkChanged.
+    void SwitchPark();
+    bool IsUnlockPark(int parkId);
+    float GetParkProgress(int park);
+    int getCurBuildingCount(int parkId);
+    // The record's level of a building (the list grows with zeros when needed).
+    int GetFunBuildingCurLevel(int id);
+    int GetFoodBuildingCurLevel(int id);
+    // The same without growing the list (a missing entry is level 0).
+    int GetFunBuildingLevel(int id) const;
+    int GetFoodBuildingLevel(int id) const;
+    void SetFunBuildingCurLevel(int id);
+    void SetFoodBuildingCurLevel(int id);
+    std::vector<int>& GetFunBuildingAllLevel();
+    std::vector<int>& GetFoodBuildingAllLevel();
+    const ParkBuildingInfo* GetFunBuildingInfo(int level);
+    const ParkBuildingInfo* GetFoodBuildingInfo(int level);
+    std::shared_ptr<const engine::Template> GetFunBuildingModel(int buildingIndex, int level);
+    std::shared_ptr<const engine::Template> GetFoodBuildingModel(int buildingIndex, int level);
+    // The level-up transactions: with a cost row for the building's level and
+    // gold and bricks enough, both are spent, the level and the coefficient rise
+    // and the record is saved once, as one change; true when it happened.
+    bool FunBuildingLevelUp(int index);
+    bool FoodBuildingLevelUp(int index);
+    bool PlaygroundRedPoint();
+    // The park's two modes (the camera moves between its two views).
+    void SwitchToBuildingStatus();
+    void SwitchToStartStatus();
+    // Shows the character's layers and switches to the main frame.
+    void ShowPlayer();
+    engine::Routine ShowPlayerCoroutine();
+    // Puts the current role's character into the scene: in the park at the park's
+    // character anchor ("RoleAnchor" under "ParkContent"), walking its ways.
+    void SwitchRole();
+    // Adds or removes the "Player" and "Equip" layers of the main camera.
+    void SetRoleLayersShown(bool shown);
+    // The message box that offers the shop when a building is too dear: its gold
+    // page when gold is short, else its brick page.
+    void OfferShopForBuilding(bool goldShort);
+    // Opens the shop frame on a page (1 gold, 3 bricks); the page waits in shopPage.
+    void OpenShop(int page);
+    int shopPage = 1;
 
   private:
     void GoToScene(const char* scene, std::function<void()> completion, std::function<void()> onLoaded);
@@ -329,4 +384,7 @@ class GameManager : public engine::Component {
     std::vector<EquipSkillInfo> skillRows_;
     bool skillRowsRead_ = false;
     bool sceneChanging_ = false;
+    // The park: one level-up as one saved change of the record.
+    bool BuildingLevelUp(bool fun, int index);
+    engine::Routine DelayedShowPlayer();
 };

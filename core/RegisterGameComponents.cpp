@@ -12,6 +12,16 @@
 #include "economy/AdsRewardPanel.h"
 #include "online/LoginFrameWrapper.h"
 #include "park/ChangeBuildingLanuage.h"
+#include "park/FoodBuildingItem.h"
+#include "park/FunBuildingItem.h"
+#include "park/PlaygroundBuildingItem.h"
+#include "park/PlaygroundController.h"
+#include "park/PlaygroundFrameWrapper.h"
+#include "park/ParkSky.h"
+#include "park/RideMotion.h"
+#include "park/SwitchParkItem.h"
+#include "park/TargetPosition.h"
+#include "park/WorldPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/data/ComponentRegistry.h"
 #include "run/camera/ThemeSky.h"
@@ -117,6 +127,17 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<RunFrameWrapper>("RunFrameWrapper");
     registry.Register<PrepareFrameWrapper>("PrepareFrameWrapper");
     registry.Register<ResultFrameWrapper>("ResultFrameWrapper");
+    // The park: its controller, buildings, rides, panels and frame.
+    registry.Register<PlaygroundController>("PlaygroundController");
+    registry.Register<PlaygroundBuildingItem>("PlaygroundBuildingItem");
+    registry.Register<FunBuildingItem>("FunBuildingItem");
+    registry.Register<FoodBuildingItem>("FoodBuildingItem");
+    registry.Register<SwitchParkItem>("SwitchParkItem");
+    registry.Register<WorldPanel>("WorldPanel");
+    registry.Register<TargetPosition>("TargetPosition");
+    registry.Register<RideMotion>("RideMotion");
+    registry.Register<ParkSky>("ParkSky");
+    registry.Register<PlaygroundFrameWrapper>("PlaygroundFrameWrapper");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
     // The main menu's advert reward panel.

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "apps/runner/state/RunState.h"
+#include "apps/runner/state/ParkState.h"
 #include "core/GameManager.h"
 #include "core/TimeController.h"
 #include "data/UserController.h"
@@ -148,6 +149,7 @@ json ScriptRunner::State() {
     s["timeScale"] = Time::TimeScale();
     AddRunState(s);
     AddEconomyState(s);
+    AddParkState(s);
     return s;
 }
 

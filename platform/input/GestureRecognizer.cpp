@@ -133,10 +133,27 @@ void GestureRecognizer::Process(const InputSnapshot& input) {
     for (int i = 0; i < input.TouchCount(); ++i)
         if (input.GetTouch(i).phase == TouchPhase::Began) Began(input, input.GetTouch(i));
     Pinch(input);
+    Wheel(input);
     if (one_.tracking)
         if (const Touch* t = Find(input, one_.finger)) Moved(*t);
     for (int i = 0; i < input.TouchCount(); ++i)
         if (engine::Lifted(input.GetTouch(i))) Lifted(input, input.GetTouch(i));
+}
+
+void GestureRecognizer::Wheel(const InputSnapshot& input) {
+    static constexpr float kWheelPinch = 40.0f;
+    const float notches = input.MouseWheel();
+    if (notches == 0.0f || !down_.empty()) return;
+    const glm::vec2 at = input.MousePosition();
+    Gesture g = Make(GestureEvent::TouchStart2Fingers, at);
+    g.touchCount = 2;
+    Raise(g);
+    g.event = GestureEvent::PinchUpdate;
+    g.pinchDelta = notches * kWheelPinch;
+    Raise(g);
+    g.event = GestureEvent::TouchUp2Fingers;
+    g.pinchDelta = 0.0f;
+    Raise(g);
 }
 
 void GestureRecognizer::Began(const InputSnapshot& input, const Touch& t) {

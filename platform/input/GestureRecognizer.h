@@ -92,6 +92,10 @@ class GestureRecognizer {
     void EndMotion(bool canceled, glm::vec2 position, glm::vec2 delta);
     void Pinch(const InputSnapshot& input);
     Gesture Make(GestureEvent event, glm::vec2 position) const;
+    // The desktop's mouse wheel, with no finger down, is a short pinch at the
+    // pointer: two fingers down there, kWheelPinch pixels apart or together per
+    // notch, and up again, in one frame.
+    void Wheel(const InputSnapshot& input);
     void Raise(const Gesture& g);
     void Prune();
 

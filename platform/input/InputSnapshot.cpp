@@ -21,6 +21,7 @@ void InputSnapshot::BeginFrame() {
         k &= kHeld;
     for (uint8_t& b : mouse_)
         b &= kHeld;
+    wheel_ = 0.0f;
     anyDown_ = false;
     text_.clear();
 }
@@ -40,6 +41,10 @@ size_t InputSnapshot::Apply(std::span<const RawInputEvent> events) {
             case RawInputKind::MouseUp:
             case RawInputKind::MouseMove:
                 applied = ApplyMouse(e);
+                break;
+            case RawInputKind::MouseWheel:
+                wheel_ += e.position.y;
+                applied = true;
                 break;
             case RawInputKind::KeyDown:
             case RawInputKind::KeyUp:

@@ -57,6 +57,8 @@ class InputSnapshot {
     bool MouseButtonUp(int button) const { return MouseHas(button, kUp); }
     bool MouseButtonHeld(int button) const { return MouseHas(button, kHeld); }
     glm::vec2 MousePosition() const { return mousePosition_; }
+    // The mouse wheel's notches this frame (> 0 turned away from the user).
+    float MouseWheel() const { return wheel_; }
 
     // UTF-8 text typed this frame.
     const std::string& Text() const { return text_; }
@@ -95,6 +97,7 @@ class InputSnapshot {
     std::vector<uint8_t> keys_;
     uint8_t mouse_[kMouseButtons] = {};
     glm::vec2 mousePosition_{0.0f};
+    float wheel_ = 0.0f;
     bool anyDown_ = false;
     std::string text_;
 };

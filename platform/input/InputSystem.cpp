@@ -125,6 +125,11 @@ void InputSystem::HandleSdlEvent(const SDL_Event& ev) {
             Push(e);
             return;
         }
+        case SDL_MOUSEWHEEL: {
+            RawInputEvent e = RawEvent(RawInputKind::MouseWheel, glm::vec2(0.0f, static_cast<float>(ev.wheel.y)));
+            Push(e);
+            return;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (ev.key.repeat) return;
@@ -257,6 +262,10 @@ void InputSystem::QueueMouseButton(int64_t frame, int button, bool down, glm::ve
 
 void InputSystem::QueueMouseMove(int64_t frame, glm::vec2 position) {
     Schedule(frame, RawEvent(RawInputKind::MouseMove, position));
+}
+
+void InputSystem::QueueMouseWheel(int64_t frame, float notches) {
+    Schedule(frame, RawEvent(RawInputKind::MouseWheel, glm::vec2(0.0f, notches)));
 }
 
 void InputSystem::QueueText(int64_t frame, std::string_view utf8) {

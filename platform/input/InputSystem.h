@@ -82,6 +82,8 @@ class InputSystem : public EngineSystem {
     void QueueKey(int64_t frame, KeyCode key, bool down);
     void QueueMouseButton(int64_t frame, int button, bool down, glm::vec2 position);
     void QueueMouseMove(int64_t frame, glm::vec2 position);
+    // The mouse wheel turned by `notches` (> 0 away from the user).
+    void QueueMouseWheel(int64_t frame, float notches);
     // Typed text, in pieces of whole characters.
     void QueueText(int64_t frame, std::string_view utf8);
     // Injected events not yet due.

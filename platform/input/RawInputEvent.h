@@ -21,6 +21,7 @@ enum class RawInputKind : uint8_t {
     KeyDown,
     KeyUp,
     Text,
+    MouseWheel,  // position.y: the wheel's notches this event, > 0 away from the user
 };
 
 struct RawInputEvent {

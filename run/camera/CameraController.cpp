@@ -1,5 +1,8 @@
 #include "run/camera/CameraController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtx/compatibility.hpp>
 
 #include "platform/core/Engine.h"
@@ -8,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/Instantiate.h"
 #include "platform/data/Resources.h"
+#include "platform/render/Camera.h"
 #include "run/runner/PlayerController.h"
 
 using namespace engine;
@@ -97,4 +101,88 @@ void CameraController::AdjustCamera() {
 Node* CameraController::InitResultRoleCamera() {
     auto camera = Resources::Instance().LoadTemplate("Camera/ResultRoleCamera");
     return camera ? Instantiate(camera) : nullptr;
+}
+
+// --- the park's two views ----------------------------------------------------
+
+float CameraController::ParkTurnSpeed() const {
+    const glm::quat a = QuatFromEuler(playgroundStartAng), b = QuatFromEuler(playgroundBuildingAng);
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(a, b)))));
+}
+
+void CameraController::ToPlaygroundStart() {
+    if (Node* cam = cameraTransform.Get()) {
+        cam->SetPosition(playgroundStartPos);
+        cam->SetRotation(QuatFromEuler(playgroundStartAng));
+    }
+}
+
+void CameraController::StartToBuildingCamera(std::function<void()> arrived) {
+    if (parkRoutine.IsRunning()) Engine::Current().Coroutines().Stop(parkRoutine);
+    parkRoutine = Engine::Current().Coroutines().Start(
+        nullptr, MoveCamera(playgroundBuildingPos, playgroundBuildingAng, [this, arrived = std::move(arrived)] {
+            if (Node* cam = cameraTransform.Get())
+                if (auto* c = cam->GetComponent<Camera>()) c->AddLayer("PlaygroundUI");
+            if (arrived) arrived();
+        }));
+}
+
+void CameraController::BuildingToStartCamera(Node* model, glm::vec3 initScale, std::function<void()> arrived) {
+    if (Node* cam = cameraTransform.Get())
+        if (auto* c = cam->GetComponent<Camera>()) c->RemoveLayer("PlaygroundUI");
+    if (parkRoutine.IsRunning()) Engine::Current().Coroutines().Stop(parkRoutine);
+    parkRoutine = Engine::Current().Coroutines().Start(
+        nullptr, ModelBack(Ref<Node>(model), initScale, [this, arrived = std::move(arrived)]() mutable {
+            parkRoutine = Engine::Current().Coroutines().Start(
+                nullptr, MoveCamera(playgroundStartPos, playgroundStartAng, std::move(arrived)));
+        }));
+}
+
+Routine CameraController::ModelBack(Ref<Node> model, glm::vec3 initScale, std::function<void()> then) {
+    // Position and scale arrive together, each moving by its whole distance a second.
+    if (Node* m = model.Get()) {
+        const float moveSpeed = glm::length(m->Position());
+        const float scaleSpeed = glm::length(m->LocalScale() - initScale);
+        while ((m = model.Get()) && glm::length(m->Position()) > 1e-3f) {
+            const float dt = Time::DeltaTime();
+            const glm::vec3 p = m->Position();
+            const float step = std::min(glm::length(p), moveSpeed * dt);
+            m->SetPosition(p - glm::normalize(p) * step);
+            const glm::vec3 d = initScale - m->LocalScale();
+            const float len = glm::length(d);
+            if (len > 1e-6f) m->SetLocalScale(m->LocalScale() + d / len * std::min(len, scaleSpeed * dt));
+            co_await NextFrame();
+        }
+        if ((m = model.Get())) {
+            m->SetPosition(glm::vec3(0.0f));
+            m->SetLocalScale(initScale);
+        }
+    }
+    if (then) then();
+}
+
+Routine CameraController::MoveCamera(glm::vec3 pos, glm::vec3 ang, std::function<void()> arrived) {
+    const glm::quat to = QuatFromEuler(ang);
+    const float turn = ParkTurnSpeed();
+    float elapsed = 0.0f;
+    while (elapsed < 1.0f) {
+        Node* cam = cameraTransform.Get();
+        if (!cam) break;
+        const float dt = Time::DeltaTime();
+        const glm::vec3 p = cam->Position();
+        const glm::vec3 d = pos - p;
+        const float len = glm::length(d);
+        if (len > 1e-6f) cam->SetPosition(p + d / len * std::min(len, 27.5f * dt));
+        // Turn toward the target by at most `turn` degrees this frame.
+        const glm::quat q = cam->Rotation();
+        const float between = glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(q, to)))));
+        if (between > 1e-4f) cam->SetRotation(glm::slerp(q, to, std::min(1.0f, turn * dt / between)));
+        elapsed += dt;
+        co_await NextFrame();
+    }
+    if (Node* cam = cameraTransform.Get()) {
+        cam->SetPosition(pos);
+        cam->SetRotation(to);
+    }
+    if (arrived) arrived();
 }

@@ -4,7 +4,10 @@
 // flight), shaking it on a costly hit and lifting it back after a revive. A plain
 // object, one per engine context, reached through Instance(); the game manager
 // calls its late step after all other per-frame work.
+#include <functional>
+
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Coroutine.h"
 #include "platform/core/Node.h"
@@ -39,8 +42,30 @@ class CameraController {
     // on the result frame (its owner destroys it); null without the template.
     engine::Node* InitResultRoleCamera();
 
+    // --- the park's two views ---
+    // The ground view under the main menu and the overhead view of the park frame.
+    glm::vec3 playgroundStartPos{-0.7f, 2.5f, -52.0f};
+    glm::vec3 playgroundStartAng{-1.8f, 2.9f, 0.0f};
+    glm::vec3 playgroundBuildingPos{0.0f, 30.0f, -52.0f};
+    glm::vec3 playgroundBuildingAng{45.0f, 0.0f, 0.0f};
+    // Turning speed of the park moves, degrees a second: the angle between the
+    // two views, so that a move turns in about a second.
+    float ParkTurnSpeed() const;
+    // Puts the camera at the ground view at once (the park scene's start).
+    void ToPlaygroundStart();
+    // Ground view -> building view over 1 s; then "PlaygroundUI" is shown and
+    // `arrived` runs (the park frame and the walk).
+    void StartToBuildingCamera(std::function<void()> arrived);
+    // Building view -> ground view: the park model glides back to the origin and
+    // `initScale`, then the camera returns and `arrived` runs.
+    void BuildingToStartCamera(engine::Node* model, glm::vec3 initScale, std::function<void()> arrived);
+    bool IsMovingInPark() const { return parkRoutine.IsRunning(); }
+
   private:
     engine::Routine Shake();
+    engine::Routine MoveCamera(glm::vec3 pos, glm::vec3 ang, std::function<void()> arrived);
+    engine::Routine ModelBack(engine::Ref<engine::Node> model, glm::vec3 initScale, std::function<void()> then);
+    engine::CoroutineHandle parkRoutine;
     engine::Ref<engine::Node> cameraTransform;
     engine::CoroutineHandle shakeRoutine;
 };

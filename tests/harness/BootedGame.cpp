@@ -38,7 +38,9 @@ bool BootedGame::UntilRunning(int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         engine_.RunFrame(kFrame);
         GameManager* gm = GameManager::Instance();
-        if (gm && gm->isPlaying && gm->playerCtrl) return true;
+        // A scene change still running is not yet the run (the park's character
+        // is a runner too, and a run left for the park leaves isPlaying set).
+        if (gm && gm->isPlaying && gm->playerCtrl && !gm->IsChangingScene()) return true;
     }
     return false;
 }

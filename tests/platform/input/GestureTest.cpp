@@ -89,6 +89,29 @@ TEST_F(GestureTest, PinchReportsTheChangeOfDistanceBetweenTwoFingers) {
     EXPECT_EQ(Names(), (List{"TouchStart", "TouchUp"}));
 }
 
+TEST_F(GestureTest, TheMouseWheelIsAShortPinchAtThePointerWhenNoFingerIsDown) {
+    const int64_t f = Next();
+    input.QueueMouseMove(f, {300, 400});
+    input.QueueMouseWheel(f, 2.0f);
+    input.QueueMouseWheel(f + 1, -1.0f);
+    Frames(2);
+    EXPECT_EQ(Names(), (List{"TouchStart2Fingers", "PinchUpdate", "TouchUp2Fingers", "TouchStart2Fingers",
+                             "PinchUpdate", "TouchUp2Fingers"}));
+    const auto pinch = Of(GestureEvent::PinchUpdate);
+    ASSERT_EQ(pinch.size(), 2u);
+    EXPECT_EQ(pinch[0].position, glm::vec2(300, 400));
+    EXPECT_GT(pinch[0].pinchDelta, 0.0f);
+    EXPECT_EQ(pinch[1].pinchDelta, -pinch[0].pinchDelta / 2.0f);
+    // With a finger down the wheel does nothing.
+    log.clear();
+    const int64_t g = Next();
+    input.QueueTouch(g, 1, TouchPhase::Began, {100, 100});
+    input.QueueMouseWheel(g, 1.0f);
+    input.QueueTouch(g + 1, 1, TouchPhase::Ended, {100, 100});
+    Frames(2);
+    EXPECT_EQ(Names(), (List{"TouchStart", "TouchUp"}));
+}
+
 TEST_F(GestureTest, DragCarriesThePickedNodeAndAddsUpToTheFingersPath) {
     Node* ground = Node::Create("ground");
     std::vector<glm::vec2> asked;

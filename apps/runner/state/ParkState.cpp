@@ -1,0 +1,56 @@
+#include "apps/runner/state/ParkState.h"
+
+#include "core/GameManager.h"
+#include "park/FoodBuildingItem.h"
+#include "park/FunBuildingItem.h"
+#include "park/PlaygroundController.h"
+#include "platform/core/Node.h"
+#include "platform/render/Camera.h"
+#include "run/camera/CameraController.h"
+#include "run/runner/PlayerController.h"
+
+void AddParkState(nlohmann::ordered_json& state) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    nlohmann::ordered_json park;
+    park["cur"] = gm->CurPark();
+    park["isInFunGround"] = gm->isInFunGround;
+    auto progress = nlohmann::ordered_json::array();
+    auto unlocked = nlohmann::ordered_json::array();
+    for (int p = 0; p < 3; ++p) {
+        progress.push_back(gm->GetParkProgress(p));
+        unlocked.push_back(gm->IsUnlockPark(p));
+    }
+    park["progress"] = progress;
+    park["unlocked"] = unlocked;
+    park["fun"] = gm->GetFunBuildingAllLevel();
+    park["food"] = gm->GetFoodBuildingAllLevel();
+    park["redPoint"] = gm->PlaygroundRedPoint();
+    if (PlaygroundController* ctrl = gm->PlaygroundCtrl()) {
+        park["model"] = ctrl->GetNode()->Name();
+        park["allowDrag"] = ctrl->allowDrag;
+        park["scale"] = ctrl->GetNode()->LocalScale().x;
+        park["walking"] = ctrl->IsWalking();
+        if (engine::Node* content = ctrl->parkContent.Get()) {
+            const glm::vec3 p = content->Position();
+            park["content"] = {p.x, p.z};
+        }
+        // Buildings as the scene shows them: level and the model's name.
+        auto shown = nlohmann::ordered_json::object();
+        for (PlaygroundBuildingItem* item : ctrl->playgroundBuildingItems) {
+            engine::Node* model = item->Model();
+            shown[item->GetNode()->Name()] = {{"level", item->buildingLevel},
+                                              {"model", model ? model->Name() : std::string()}};
+        }
+        park["buildings"] = shown;
+    }
+    if (engine::Node* cam = CameraController::Instance().MainCamera()) {
+        const glm::vec3 p = cam->Position();
+        park["camera"] = {p.x, p.y, p.z};
+        if (auto* c = cam->GetComponent<engine::Camera>()) {
+            park["roleShown"] = c->SeesLayer("Player");
+            park["uiShown"] = c->SeesLayer("PlaygroundUI");
+        }
+    }
+    state["park"] = park;
+}
