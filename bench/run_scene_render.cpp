@@ -40,7 +40,7 @@
 #include "platform/data/Resources.h"
 #include "platform/render/IRenderer.h"
 #include "platform/render/RenderSystem.h"
-#include "run/items/RunHudPanel.h"
+#include "run/frames/RunFrameWrapper.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
 #include "run/track/TestPattern.h"
@@ -128,7 +128,7 @@ void BM_RunSceneRender(benchmark::State& state) {
                 DensestHighPattern(*PatternController::Instance());
             gm->speed = 15.0f;
             gm->OnReset();
-            if (gm->runHud) gm->runHud->runStep = false;
+            if (auto* frame = RunFrameWrapper::Current()) frame->runStep = false;
             runner = gm->playerCtrl.Get();
             runner->InvincibleForDistance(1.0e9f);
             frames(300);  // every floor now holds the pinned pattern
