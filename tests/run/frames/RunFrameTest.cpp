@@ -219,7 +219,7 @@ TEST_F(RunFrameTest, TooFewDiamondsBuyNothingAndTheTimerEndsTheRunNotGivenUp) {
 }
 
 TEST_F(RunFrameTest, ATimerRunOutCanWinABoxAndGivingUpNeverDoes) {
-    int boxesTimedOut = 0, boxesGivenUp = 0;
+    int boxesTimedOut = 0, boxesGivenUp = 0, boxesStored = 0;
     for (int run = 0; run < 6; ++run) {
         gm->distance = 500.0f;
         ASSERT_TRUE(Die()) << "run " << run << " playing " << gm->isPlaying << " life " << gm->life
@@ -227,7 +227,9 @@ TEST_F(RunFrameTest, ATimerRunOutCanWinABoxAndGivingUpNeverDoes) {
                            << static_cast<int>(gm->GetTargetGuiFrameID());
         ASSERT_TRUE(Until([&] { return Result() && Result()->IsWired(); }, 200));
         boxesTimedOut += gm->IsTreasureBox;
-        EXPECT_FALSE(gm->IsTreasureBoxReceived) << "there are no box slots to put it in";
+        // A won box goes into one of the four endless-box slots while one is free.
+        EXPECT_EQ(gm->IsTreasureBoxReceived, gm->IsTreasureBox && boxesStored < 4) << "run " << run;
+        boxesStored += gm->IsTreasureBoxReceived;
         Press("RestartBtn");
         game.RunFrames(2);
         runner->InvincibleForDistance(1.0e9f);
@@ -245,6 +247,7 @@ TEST_F(RunFrameTest, ATimerRunOutCanWinABoxAndGivingUpNeverDoes) {
         runner->InvincibleForDistance(1.0e9f);
     }
     EXPECT_GT(boxesTimedOut, 0);
+    EXPECT_GT(boxesStored, 0);
     EXPECT_EQ(boxesGivenUp, 0);
 }
 
