@@ -3,6 +3,8 @@
 #include "core/DestroyEffect.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
+#include "growth/PetFixed.h"
+#include "growth/PetMotion.h"
 #include "online/AntiaddictInit.h"
 #include "core/LocalizedImage.h"
 #include "core/LocalizedText.h"
@@ -90,6 +92,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SkillCount>("SkillCount");
     registry.Register<RunHudPanel>("RunHudPanel");
     registry.Register<TestPattern>("TestPattern");
+    // Character growth: the pets' display turn and their animation.
+    registry.Register<PetFixed>("PetFixed");
+    registry.Register<PetMotion>("PetMotion");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
 }
