@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "growth/PetFixed.h"
 #include "growth/PetMotion.h"
+#include "growth/WardrobeShowcase.h"
 #include "online/AntiaddictInit.h"
 #include "core/LocalizedImage.h"
 #include "core/LocalizedText.h"
@@ -95,6 +96,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // Character growth: the pets' display turn and their animation.
     registry.Register<PetFixed>("PetFixed");
     registry.Register<PetMotion>("PetMotion");
+    registry.Register<WardrobeShowcase>("WardrobeShowcase");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
 }
