@@ -3,7 +3,12 @@
 #include "core/DestroyEffect.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
+#include "growth/Equip.h"
+#include "growth/EquipItem.h"
+#include "growth/FittingRoomFrameWrapper.h"
+#include "growth/GrowUpFrameWrapper.h"
 #include "growth/PetFixed.h"
+#include "growth/PetItem.h"
 #include "growth/PetMotion.h"
 #include "growth/WardrobeShowcase.h"
 #include "online/AntiaddictInit.h"
@@ -97,6 +102,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PetFixed>("PetFixed");
     registry.Register<PetMotion>("PetMotion");
     registry.Register<WardrobeShowcase>("WardrobeShowcase");
+    // Character growth: the grow-up frame and the fitting room with their entries.
+    registry.Register<GrowUpFrameWrapper>("GrowUpFrameWrapper");
+    registry.Register<FittingRoomFrameWrapper>("FittingRoomFrameWrapper");
+    registry.Register<EquipItem>("EquipItem");
+    registry.Register<PetItem>("PetItem");
+    registry.Register<Equip>("Equip");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
 }

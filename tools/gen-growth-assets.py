@@ -359,12 +359,12 @@ def role_leo(base):
                                           [tilt if k == 3 else 0, 0, tilt if k in (1, 2) else 0]))
     restyle(head, "Mesh_Head", color="#e8b48a")
     chest = find(r, "Chest")
-    restyle(chest, "Mesh_Chest", [0.42, 0.26, 0.22], "#3aa86a")
-    restyle(chest, "Mesh_Stripe", [0.425, 0.05, 0.225], "#ffffff")
+    restyle(chest, "Mesh_Chest", [0.36, 0.26, 0.2], "#3aa86a")
+    restyle(chest, "Mesh_Stripe", [0.362, 0.05, 0.202], "#ffffff")
     restyle(chest, "Mesh_Shoulders", [0.16, 0.22, 0.2], "#3aa86a")
     chest["children"].append(mesh_node("Mesh_Hood", "Sphere", [0, 0.2, -0.1], [0.3, 0.12, 0.12], "#2f8a55"))
     spine = find(r, "Spine")
-    restyle(spine, "Mesh_Belly", [0.36, 0.15, 0.2], "#3aa86a")
+    restyle(spine, "Mesh_Belly", [0.32, 0.15, 0.19], "#3aa86a")
     recolor(r, "Mesh_Sleeve", "#3aa86a")
     recolor(r, "Mesh_Hand", "#e8b48a")
     hips = find(r, "Hips")
@@ -393,9 +393,9 @@ def role_mimi(base):
         head["children"].append(mesh_node("Mesh_EarIn%s" % ("L" if sign < 0 else "R"), "Capsule",
                                           [0.08 * sign, 0.4, -0.005], [0.04, 0.11, 0.03], "#ff9ac0", [0, 0, -12 * sign]))
     spine = find(r, "Spine")
-    restyle(spine, "Mesh_Belly", [0.4, 0.3, 0.32], "#9b6ad6", [0, 0.07, 0.01], "Sphere")
+    restyle(spine, "Mesh_Belly", [0.34, 0.22, 0.2], "#9b6ad6", [0, 0.06, 0.0], "Sphere")
     chest = find(r, "Chest")
-    restyle(chest, "Mesh_Chest", [0.36, 0.24, 0.26], "#9b6ad6", None, "Sphere")
+    restyle(chest, "Mesh_Chest", [0.34, 0.24, 0.2], "#9b6ad6", None, "Sphere")
     restyle(chest, "Mesh_Stripe", [0.12, 0.12, 0.02], "#ffe14d", [0, 0.05, 0.13], "Sphere")
     restyle(chest, "Mesh_Shoulders", [0.1, 0.16, 0.15], "#9b6ad6")
     recolor(r, "Mesh_Sleeve", "#9b6ad6")
@@ -510,7 +510,8 @@ def write_text(rel, text):
 
 
 def language_block():
-    lines = []
+    # The grow-up frame's pet buttons, then the single parts' names.
+    lines = ["Text_32000,出战,Take Along", "Text_32001,解锁,Unlock"]
     for slot in range(1, 7):
         zh_slot, en_slot = SLOT_NAMES[slot]
         for index in range(3, SLOT_COUNT[slot]):
