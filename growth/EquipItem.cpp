@@ -57,7 +57,7 @@ void EquipItem::OnShowTextAndImage(ElementDict& dict) {
     for (const char* n : {"SkillIcon_Text", "LevelUpBtn_Img_Text"})
         if (Node* x = FindNode(dict, n)) x->SetActive(kind <= 1);
     if (auto* t = Find<Text>(dict, "Level_Description"))
-        // Smaller than the 50/40 of the first design, so the longer English line fits the row.
+        // Sizes at which the longer English line still fits the row.
         t->SetText("<size=40>" + gm->GetLanguage(info->name) + ": </size><size=30>" + gm->GetLanguage(kSkillText[kind]) +
                    "</size>");
     EquipController& equips = EquipController::Instance();

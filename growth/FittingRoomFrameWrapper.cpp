@@ -23,6 +23,7 @@
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
+#include "ui/GuiController.h"
 #include "run/runner/PlayerController.h"
 
 using namespace engine;
@@ -44,6 +45,22 @@ void ShowRole(Node* role) {
     if (auto* animator = role->GetComponent<Animator>()) animator->SetInteger("AniStatus", 11);
 }
 }  // namespace
+
+void FittingRoomFrameWrapper::OnDestroy() {
+    // Left for another frame than the grow-up frame (which shares them): the
+    // role and its camera go, and the scene's camera is back.
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->guiCtrl && gm->guiCtrl->CurFrameID() != GuiFrameID::GrowUpFrameWrapper) {
+        if (Node* c = camera_.Get()) Engine::Current().Destroy(c);
+        if (Node* r = role_.Get(); r && r->CompareTag("GrowUpRole")) {
+            r->SetTag("Untagged");
+            Engine::Current().Destroy(r);
+        }
+        if (Node* main = CameraController::Instance().MainCamera())
+            if (auto* c = main->GetComponent<Camera>()) c->SetEnabled(true);
+    }
+    GuiFrameWrapper::OnDestroy();
+}
 
 void FittingRoomFrameWrapper::Start() {
     id = GuiFrameID::FittingRoomFrameWrapper;

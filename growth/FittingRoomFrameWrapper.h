@@ -40,6 +40,7 @@ class FittingRoomFrameWrapper : public GuiFrameWrapper {
 
   protected:
     void Start() override;
+    void OnDestroy() override;
 
   private:
     enum class Prompter { BuyAll, Close, RoleSwitch };

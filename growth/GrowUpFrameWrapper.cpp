@@ -24,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/camera/CameraController.h"
+#include "ui/GuiController.h"
 #include "run/runner/PlayerController.h"
 
 using namespace engine;
@@ -56,6 +57,17 @@ void GrowUpFrameWrapper::Start() {
 void GrowUpFrameWrapper::OnDestroy() {
     DestroyPets();
     if (Node* c = petCamera_.Get()) Engine::Current().Destroy(c);
+    // Left for another frame than the fitting room (which shares them): the
+    // role and its camera go, and the scene's camera is back.
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->guiCtrl && gm->guiCtrl->CurFrameID() != GuiFrameID::FittingRoomFrameWrapper) {
+        if (Node* c = roleCamera_.Get()) Engine::Current().Destroy(c);
+        if (Node* r = role_.Get(); r && r->CompareTag("GrowUpRole")) {
+            r->SetTag("Untagged");
+            Engine::Current().Destroy(r);
+        }
+        SetMainCamera(true);
+    }
     GuiFrameWrapper::OnDestroy();
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRenderSystem.h"
 #include "run/autopilot/Autopilot.h"
+#include "apps/runner/state/GrowthState.h"
 #include "ui/GuiController.h"
 #include "ui/GuiFrameWrapper.h"
 #include "ui/SaveFailFrameWrapper.h"
@@ -139,6 +140,7 @@ json ScriptRunner::State() {
     const TimeController& clock = TimeController::Instance();
     s["clock"] = clock.IsSet() ? FormatClock(clock.GetTime(false)) : std::string();
     s["timeScale"] = Time::TimeScale();
+    AddGrowthState(s, Autopilot::Current());
     return s;
 }
 
