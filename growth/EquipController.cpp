@@ -149,6 +149,10 @@ Node* EquipController::EquipSingle(Node* role, int id) {
     if (!role) return nullptr;
     Node* skeleton = CommonTool::GetNodeByName(role, "Root_ALL");
     if (!skeleton) return nullptr;
+    return EquipOn(role, id, CommonTool::CollectBones(skeleton));
+}
+
+Node* EquipController::EquipOn(Node* role, int id, const std::unordered_map<std::string, Node*>& bones) {
     auto resource = GetEquipResource(id);
     if (!resource) return nullptr;
     Node* model = Instantiate(resource, role);
@@ -159,14 +163,17 @@ Node* EquipController::EquipSingle(Node* role, int id) {
     std::vector<SkinnedMeshRenderer*> skins;
     model->GetComponentsInChildren(skins, true);
     for (SkinnedMeshRenderer* skin : skins)
-        CommonTool::ApplyBones(skin, skeleton);
+        CommonTool::ApplyBones(skin, bones);
     return model;
 }
 
 void EquipController::EquipAll(Node* role) {
-    if (!role || !CommonTool::GetNodeByName(role, "Root_ALL")) return;
+    Node* skeleton = role ? CommonTool::GetNodeByName(role, "Root_ALL") : nullptr;
+    if (!skeleton) return;
+    // One collection of the skeleton's bones serves every item.
+    const CommonTool::BoneMap bones = CommonTool::CollectBones(skeleton);
     for (EquipInfo* e : GetEquipInfo())
-        EquipSingle(role, e->equipID);
+        EquipOn(role, e->equipID, bones);
 }
 
 void EquipController::RemoveAllEquip(Node* role) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Enums.h"
@@ -74,6 +75,9 @@ class EquipController {
     void RemoveAllEquip(engine::Node* role);
 
   private:
+    // Dresses with one item on the skeleton's collected bones.
+    engine::Node* EquipOn(engine::Node* role, int id, const std::unordered_map<std::string, engine::Node*>& bones);
+
     std::string equipText_;
     std::vector<EquipInfo> equipList_;
     std::vector<EquipSkillInfo> skillRows_;

@@ -37,7 +37,8 @@ class GrowUpFrameWrapper : public GuiFrameWrapper {
     void OnStart(ElementDict& dict) override;
     void OnShowTextAndImage(ElementDict& dict) override;
     void OnButtonClick(engine::Button* btn) override;
-    void OnToggleClick(engine::Toggle*) override {}
+    // The toggles do nothing here beyond the base (which logs a missing one).
+    void OnToggleClick(engine::Toggle* tgl) override { GuiFrameWrapper::OnToggleClick(tgl); }
 
     // The view now set up (0 role, 1 pet) and the centred pet model.
     int View() const { return view_; }
