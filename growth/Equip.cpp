@@ -45,7 +45,7 @@ void Equip::OnShowTextAndImage(ElementDict& dict) {
         if (auto* i = n->GetComponent<Image>()) gm->InitImage(i, info->icon);
     if (Node* n = node("Own"))
         if (auto* i = n->GetComponent<Image>()) gm->InitImage(i, "Image_00150");
-    char currency[16];
+    char currency[32];
     std::snprintf(currency, sizeof currency, "Image_1%04d", info->priceType == 1 ? 1 : 0);
     if (Node* n = node("CurrencyIcon"))
         if (auto* i = n->GetComponent<Image>()) gm->InitImage(i, currency);

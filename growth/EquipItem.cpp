@@ -67,7 +67,7 @@ void EquipItem::OnShowTextAndImage(ElementDict& dict) {
     const bool suitComplete = info->suitID >= 0 && equips.IsEquipAllSuit(info->suitID);
     const int shown = info->maxSkillLevel + info->maxSuitLevel;
     for (int i = 0; i < 30; ++i) {
-        char bg[16], on[16];
+        char bg[32], on[32];
         std::snprintf(bg, sizeof bg, "LevelBg%02d", i);
         std::snprintf(on, sizeof on, "LevelOn%02d", i);
         Node* b = FindNode(dict, bg);

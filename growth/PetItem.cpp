@@ -50,11 +50,11 @@ void PetItem::OnShowTextAndImage(ElementDict& dict) {
     if (Text* t = text("LevelUpBtn_Text")) t->SetText(std::to_string(gm->GetPetSkillPrice(skill->curLevel)));
     if (Image* i = img("Icon")) gm->InitImage(i, kSkillIcon[kind]);
     if (Text* t = text("Level_Description")) t->SetText(gm->GetLanguage(kSkillText[kind]));
-    char clip[16];
+    char clip[32];
     std::snprintf(clip, sizeof clip, "Image_1%04d", pet->petID);
     if (Image* i = img("LevelUpBtn_Img")) gm->InitImage(i, clip);
     for (int i = 0; i < 5; ++i) {
-        char bg[16], on[16];
+        char bg[32], on[32];
         std::snprintf(bg, sizeof bg, "LevelBg%02d", i);
         std::snprintf(on, sizeof on, "LevelOn%02d", i);
         if (auto it = dict.find(bg); it != dict.end()) it->second->SetActive(i < skill->maxLevel);
