@@ -3,6 +3,7 @@
 #include "core/DestroyEffect.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
+#include "growth/DragRotationPet.h"
 #include "growth/Equip.h"
 #include "growth/EquipItem.h"
 #include "growth/FittingRoomFrameWrapper.h"
@@ -108,6 +109,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<EquipItem>("EquipItem");
     registry.Register<PetItem>("PetItem");
     registry.Register<Equip>("Equip");
+    registry.Register<DragRotationPet>("DragRotationPet");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
 }

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "economy/Reward.h"
+#include "growth/DragRotationPet.h"
 #include "growth/EquipItem.h"
 #include "growth/FittingRoomFrameWrapper.h"
 #include "growth/PetController.h"
@@ -139,7 +140,7 @@ void GrowUpFrameWrapper::Init(int index) {
     if (Node* c = petCamera_.Get()) c->SetActive(index == 1);
     if (roleCamera) roleCamera->SetActive(index == 0);
     for (auto [name, show] : std::initializer_list<std::pair<const char*, bool>>{
-             {"GrowUpPetContentBg", index == 1}, {"GrowUpEquipContentBg", index == 0},
+             {"GrowUpPetContentBg", index == 1}, {"GrowUpPetImg", index == 1}, {"GrowUpEquipContentBg", index == 0},
              {"GrowUpRoleSwitchBtn", index == 0}})
         if (Node* n = Element(name)) n->SetActive(show);
     for (Node* n : CommonTool::GetNodesContainName(GetNode(), "GrowUpEquipBtn"))
@@ -270,6 +271,7 @@ void GrowUpFrameWrapper::RefreshPetView() {
             entries[i]->GetNode()->SetActive(false);
     }
     if (Node* n = Element("EmptyImage")) n->SetActive(pet->skillInfoList.size() < 2);
+    if (auto* drag = ElementComponent<DragRotationPet>("GrowUpPetImg")) drag->target = CenterPet();
     RefreshRedPoints();
 }
 
@@ -321,6 +323,7 @@ Routine GrowUpFrameWrapper::MovePets() {
             p->SetLocalScale(glm::vec3(s == 2 ? bigScale : smallScale));
         }
     moving_ = false;
+    if (auto* drag = ElementComponent<DragRotationPet>("GrowUpPetImg")) drag->target = CenterPet();
 }
 
 void GrowUpFrameWrapper::OpenResult(const Reward* reward) {

@@ -116,6 +116,8 @@ def grow_up():
                                                                             "cellSize": [980, 128],
                                                                             "spacing": [0, 4]}}])]),
     ])
+    # The pet area above the panel: swiping there turns the centred pet.
+    pet_area = node("GrowUpPetImg", [rt((0.5, 1), (0, -380), (1000, 560), (0.5, 1)), {"type": "DragRotationPet"}])
     pet_content = panel("GrowUpPetContentBg", (0, 240), (1040, 860), (0.5, 0), [
         widget("ButtonBlue", "GrowUpPetLeftBtn", (-420, 760), (120, 120), (0.5, 0), "GrowUpPetLeftBtn_Text"),
         widget("ButtonBlue", "GrowUpPetRightBtn", (420, 760), (120, 120), (0.5, 0), "GrowUpPetRightBtn_Text"),
@@ -160,6 +162,7 @@ def grow_up():
         widget("ButtonOrange", "GrowUpRoleSwitchBtn", (340, -300), (320, 110), (0.5, 1), "GrowUpRoleSwitchBtn_Text"),
         image("RoleRedPoint", (480, -250), (36, 36), (0.5, 1), {"color": "#ff3b3b", "raycastTarget": False}),
         equip_content,
+        pet_area,
         pet_content,
         *equip_buttons,
         node("GrowUpToggles", [rt((0.5, 0), (0, 60), (1000, 140), (0.5, 0))], [

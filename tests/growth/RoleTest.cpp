@@ -4,11 +4,13 @@
 // they follow the role's animation.
 #include <gtest/gtest.h>
 
+#include "growth/DragRotationPet.h"
 #include "growth/EquipController.h"
 #include "growth/RoleController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "run/runner/PlayerController.h"
+#include "platform/input/Gesture.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "tests/growth/GrowthFixture.h"
 #include "ui/CommonTool.h"
@@ -80,6 +82,34 @@ TEST_F(RoleTest, DressedClothesHangOnTheRolesOwnBonesAndFollowThem) {
     // A role without a skeleton gets nothing.
     engine::Node* bare = engine::Node::Create("Bare");
     EXPECT_EQ(EquipController::Instance().EquipSingle(bare, 100), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Turning the pet on show by swiping: a swipe to the left turns it one way about
+// the vertical axis, a swipe to the right the other, by the pixels moved.
+TEST_F(RoleTest, SwipingTurnsThePetOnShowAboutTheVerticalAxis) {
+    engine::Node* pet = engine::Node::Create("Pet");
+    auto* drag = engine::Node::Create("Area")->AddComponent<DragRotationPet>();
+    drag->target = pet;
+    engine::Gesture g;
+    g.delta = glm::vec2(-30.0f, 4.0f);
+    drag->OnSwipeUpdate(g);
+    // Facing +z before: 30 degrees about +y faces (sin 30, 0, cos 30); the up-down
+    // part of the swipe turns nothing.
+    glm::vec3 f = pet->Forward();
+    EXPECT_NEAR(f.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(f.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(f.z, 0.8660254f, 1e-4f);
+    g.delta = glm::vec2(45.0f, 0.0f);
+    drag->OnSwipeUpdate(g);  // back 45: -15 degrees
+    f = pet->Forward();
+    EXPECT_NEAR(f.x, -0.2588190f, 1e-4f);
+    EXPECT_NEAR(f.z, 0.9659258f, 1e-4f);
+    drag->target = nullptr;
+    drag->OnSwipeUpdate(g);  // no target: nothing to turn
 }
 
 }  // namespace
