@@ -40,6 +40,7 @@ constexpr const char* kEnvFolder = "RUNNER_PURCHASE_CRASH_FOLDER";
 constexpr const char* kUser = "buyer";
 constexpr int kGold = 5000000;
 constexpr int kDiamond = 100000;
+constexpr int kReadyFd = 202;  // the child's end of the "record loaded" pipe
 
 // The child: load the stored record as the login does, then buy until killed.
 class BuyerChild : public ::testing::Environment {
@@ -56,6 +57,8 @@ class BuyerChild : public ::testing::Environment {
         users.SetNetDataSink([](const std::string&) {});
         if (!users.InitUserData(engine::PlayerPrefs::GetString(std::string("data_") + kUser))) _exit(4);
         gm->InitRoleData();
+        const char ready = 1;
+        if (::write(kReadyFd, &ready, 1) != 1) _exit(5);
         // A little pause between purchases spreads them over the kill window.
         for (EquipInfo& e : EquipController::Instance().Items())
             if (!e.unlock) {
@@ -67,7 +70,14 @@ class BuyerChild : public ::testing::Environment {
 };
 [[maybe_unused]] ::testing::Environment* const kChild = ::testing::AddGlobalTestEnvironment(new BuyerChild);
 
-pid_t StartChild(const std::filesystem::path& folder) {
+struct ChildRun {
+    pid_t pid = -1;
+    int readyFd = -1;
+};
+
+ChildRun StartChild(const std::filesystem::path& folder) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return {};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
@@ -81,10 +91,12 @@ pid_t StartChild(const std::filesystem::path& folder) {
     char* argv[] = {self.data(), filter.data(), nullptr};
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::dup2(fds[1], kReadyFd);
         ::execve(self.c_str(), argv, envp.data());
         _exit(127);
     }
-    return pid;
+    ::close(fds[1]);
+    return {pid, fds[0]};
 }
 
 TEST(PurchaseCrash, AKilledPurchaseLeavesTheOldStateOrTheNewWithMatchingCurrencies) {
@@ -112,10 +124,16 @@ TEST(PurchaseCrash, AKilledPurchaseLeavesTheOldStateOrTheNewWithMatchingCurrenci
     int killed = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const pid_t pid = StartChild(folder.Path());
+        const ChildRun child = StartChild(folder.Path());
+        const pid_t pid = child.pid;
         ASSERT_GT(pid, 0);
-        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(5000, 60000)(rng)));
+        // Killed at a random moment once the child has loaded the record and
+        // started buying (a busy machine may take long to start it).
+        pollfd p{child.readyFd, POLLIN, 0};
+        ::poll(&p, 1, 20000);
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 25000)(rng)));
         ::kill(pid, SIGKILL);
+        ::close(child.readyFd);
         int status = 0;
         ::waitpid(pid, &status, 0);
 
