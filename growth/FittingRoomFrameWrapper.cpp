@@ -87,10 +87,7 @@ void FittingRoomFrameWrapper::OnStart(ElementDict&) {
     role_ = role;
     Node* camera = Engine::Current().Scenes().FindWithTag("GrowUpRoleCamera");
     if (!camera)
-        if (auto t = Resources::Instance().LoadTemplate("Camera/GrowUpRoleCamera")) {
-            camera = Instantiate(t);
-            camera->SetTag("GrowUpRoleCamera");
-        }
+        if ((camera = CameraController::Instance().InitGrowUpRoleCamera())) camera->SetTag("GrowUpRoleCamera");
     if (camera) {
         camera->SetActive(true);
         if (Node* ui = CommonTool::GetNodeByName(camera, "GrowUpRoleUIRoot"))

@@ -129,13 +129,10 @@ void GrowUpFrameWrapper::Init(int index) {
     SetMainCamera(false);
     // The pet camera is this frame's own; the role camera is shared with the fitting room.
     if (!petCamera_)
-        if (auto t = Resources::Instance().LoadTemplate("Camera/GrowUpPetCamera")) petCamera_ = Instantiate(t);
+        petCamera_ = CameraController::Instance().InitGrowUpPetCamera();
     Node* roleCamera = Engine::Current().Scenes().FindWithTag("GrowUpRoleCamera");
     if (!roleCamera)
-        if (auto t = Resources::Instance().LoadTemplate("Camera/GrowUpRoleCamera")) {
-            roleCamera = Instantiate(t);
-            roleCamera->SetTag("GrowUpRoleCamera");
-        }
+        if ((roleCamera = CameraController::Instance().InitGrowUpRoleCamera())) roleCamera->SetTag("GrowUpRoleCamera");
     roleCamera_ = roleCamera;
     if (Node* c = petCamera_.Get()) c->SetActive(index == 1);
     if (roleCamera) roleCamera->SetActive(index == 0);

@@ -6,6 +6,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/Instantiate.h"
+#include "platform/data/Resources.h"
 #include "run/runner/PlayerController.h"
 
 using namespace engine;
@@ -90,4 +92,23 @@ void CameraController::AdjustCamera() {
         glm::vec3 p = cam->Position();
         cam->SetPosition(glm::vec3(p.x, height, p.z));
     }
+}
+
+// --- the character cameras ----------------------------------------------------
+
+namespace {
+engine::Node* CopyOf(const char* path) {
+    auto t = engine::Resources::Instance().LoadTemplate(path);
+    return t ? engine::Instantiate(t) : nullptr;
+}
+}  // namespace
+
+engine::Node* CameraController::InitGrowUpPetCamera() {
+    return CopyOf("Camera/GrowUpPetCamera");
+}
+engine::Node* CameraController::InitGrowUpRoleCamera() {
+    return CopyOf("Camera/GrowUpRoleCamera");
+}
+engine::Node* CameraController::InitResultRoleCamera() {
+    return CopyOf("Camera/ResultRoleCamera");
 }

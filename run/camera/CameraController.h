@@ -36,6 +36,13 @@ class CameraController {
     // After a revive: back to `height`, x and z unchanged.
     void AdjustCamera();
 
+    // The character cameras of the growth frames (and the result frame): a new
+    // copy of "Camera/GrowUpPetCamera", "Camera/GrowUpRoleCamera" or
+    // "Camera/ResultRoleCamera", or null when the template is missing.
+    engine::Node* InitGrowUpPetCamera();
+    engine::Node* InitGrowUpRoleCamera();
+    engine::Node* InitResultRoleCamera();
+
   private:
     engine::Routine Shake();
     engine::Ref<engine::Node> cameraTransform;
