@@ -6,6 +6,7 @@
 #include "growth/DragRotationPet.h"
 #include "growth/Equip.h"
 #include "growth/EquipItem.h"
+#include "growth/EquipTipItem.h"
 #include "growth/FittingRoomFrameWrapper.h"
 #include "growth/GrowUpFrameWrapper.h"
 #include "growth/PetFixed.h"
@@ -107,6 +108,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GrowUpFrameWrapper>("GrowUpFrameWrapper");
     registry.Register<FittingRoomFrameWrapper>("FittingRoomFrameWrapper");
     registry.Register<EquipItem>("EquipItem");
+    registry.Register<EquipTipItem>("EquipTipItem");
     registry.Register<PetItem>("PetItem");
     registry.Register<Equip>("Equip");
     registry.Register<DragRotationPet>("DragRotationPet");

@@ -6,6 +6,7 @@
 #include <any>
 
 #include "growth/EquipInfo.h"
+#include "platform/core/Ref.h"
 #include "ui/GuiItem.h"
 
 namespace engine {
@@ -21,10 +22,15 @@ class EquipItem : public GuiItem {
     int EquipID() const { return equipID_; }
     // The level-up button: a refusal's tip, or the effect and one level.
     void LevelUp();
+    // The tip window the icon opens (the frame's "GrowUpEquipTipBg").
+    void InitDetailWin(engine::Node* detailWin) override;
+    // The icon: selects the item and shows its suit (or the item alone) in the tip.
+    void ShowTip();
 
   protected:
     void Start() override;
 
   private:
     int equipID_ = -1;
+    engine::Ref<engine::Node> detailWin_;
 };

@@ -198,7 +198,10 @@ void GrowUpFrameWrapper::RefreshRoleView() {
             item = n->GetComponent<EquipItem>();
         }
         ++used;
-        if (item) item->InitPrefabItem(e->equipID);
+        if (item) {
+            item->InitDetailWin(Element("GrowUpEquipTipBg"));
+            item->InitPrefabItem(e->equipID);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the layouts of the grow-up frame and the fitting room
 (assets/GUI/GuiWrapper/GrowUpFrameWrapper.json, FittingRoomFrameWrapper.json), their
-list entries (assets/GUI/GuiItem/EquipItem.json, PetItem.json, Equip.json) and the
+list entries (assets/GUI/GuiItem/EquipItem.json, EquipTipItem.json, PetItem.json, Equip.json) and the
 two character cameras (assets/Camera/GrowUpRoleCamera.json, GrowUpPetCamera.json).
 
 The frames are drawn over the character cameras: the upper half of the portrait
@@ -148,7 +148,7 @@ def grow_up():
     tip = node("GrowUpEquipTipBg", [rt(stretch=True, size=(0, 0)), {"type": "Image", "fields": {"color": [0, 0, 0, 0.35]}},
                                    {"type": "Button"}], [
         panel("GrowUpEquipTip", (0, 0), (760, 520), (0.5, 0.5), [
-            text("GrowUpEquipSuitName", (0, -50), (700, 70), "PanelTitle", (0.5, 1)),
+            text("GrowUpEquipSuitName", (0, -50), (720, 70), "PanelTitle", (0.5, 1), font=44),
             node("GrowUpEquipTipGrid", [rt((0.5, 1), (0, -130), (700, 380), (0.5, 1)),
                                         {"type": "GridLayoutGroup", "fields": {"constraint": "FixedColumnCount",
                                                                                "constraintCount": 1,
@@ -223,6 +223,22 @@ def pet_item():
     return {"kind": "template", "name": "PetItem", "layer": "UI",
             "components": [rt(size=(980, 150)), {"type": "Image", "fields": {"style": "ListRow"}}, {"type": "PetItem"}],
             "children": kids}
+
+
+def equip_tip_item():
+    kids = [
+        node("EquipName", [rt((0, 0.5), (16, 0), (310, 60), (0, 0.5)),
+                           {"type": "Text", "fields": {"style": "Body", "text": "", "raycastTarget": False,
+                                                       "alignment": "MiddleLeft"}}]),
+        image("SkillIconImg", (-40, 0), (52, 52), (1, 0.5), {"color": "#ffffff", "raycastTarget": False},
+              [text("SkillIcon_Text", (0, 0), (52, 36), "Small", extra={"text": "x2"})]),
+        image("PlusBg", (0, 0), (10, 20), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
+    ] + pips("LevelBg", "LevelOn", 30, 330, 13, 0)
+    for p in kids[-30:]:
+        p["components"][0]["fields"]["sizeDelta"] = [11, 11]
+        p["children"][0]["components"][0]["fields"]["sizeDelta"] = [11, 11]
+    return {"kind": "template", "name": "EquipTipItem", "layer": "UI",
+            "components": [rt(size=(700, 70)), {"type": "EquipTipItem"}], "children": kids}
 
 
 # ----------------------------------------------------------------- fitting room
@@ -324,13 +340,14 @@ def main():
     write("GUI/GuiWrapper/FittingRoomFrameWrapper.json", fitting_room())
     write("GUI/GuiItem/EquipItem.json", equip_item())
     write("GUI/GuiItem/PetItem.json", pet_item())
+    write("GUI/GuiItem/EquipTipItem.json", equip_tip_item())
     write("GUI/GuiItem/Equip.json", equip_entry())
     # The role stands at y -400 (grow-up) and -400.8 (fitting room), the pets at
     # y -200; both cameras look along +z from in front of them, far from the scene.
     write("Camera/GrowUpRoleCamera.json", camera("GrowUpRoleCamera", [0, -400.3, -2.6], [0, 0, 0], 40,
                                                  "GrowUpRoleUIRoot"))
     write("Camera/GrowUpPetCamera.json", camera("GrowUpPetCamera", [0, -201.45, -0.5], [0, 0, 0], 50))
-    print("gen-growth-frames: 2 frames, 3 entries, 2 cameras")
+    print("gen-growth-frames: 2 frames, 4 entries, 2 cameras")
 
 
 if __name__ == "__main__":
