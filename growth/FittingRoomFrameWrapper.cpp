@@ -72,6 +72,7 @@ void FittingRoomFrameWrapper::OnStart(ElementDict&) {
     if (!gm) return;
     RefreshCounters();
     Node* role = Engine::Current().Scenes().FindWithTag("GrowUpRole");
+    const bool cameFromGrowUp = role != nullptr;
     if (!role) {
         if (auto model = RoleController::Instance().GetRoleModel(gm->CurRoleID())) {
             role = Instantiate(model, glm::vec3(0.0f), glm::quat(glm::radians(glm::vec3(0, 180, 0))));
@@ -81,8 +82,13 @@ void FittingRoomFrameWrapper::OnStart(ElementDict&) {
     if (role) {
         role->SetActive(true);
         ShowRole(role);
-        role->SetPosition(posInFittingRoom);
-        role->SetLocalScale(glm::vec3(1.0f));
+        // From the grow-up frame the role steps forward into place in 0.4 s.
+        if (cameFromGrowUp) {
+            StartCoroutine(MoveRole(Ref<Node>(role), role->Position(), role->LocalScale().x));
+        } else {
+            role->SetPosition(posInFittingRoom);
+            role->SetLocalScale(glm::vec3(1.0f));
+        }
     }
     role_ = role;
     Node* camera = Engine::Current().Scenes().FindWithTag("GrowUpRoleCamera");
@@ -107,6 +113,21 @@ void FittingRoomFrameWrapper::OnStart(ElementDict&) {
     if (Node* n = Element("FittingRoomBuyAllEquipBtn")) n->SetActive(AnyModelNotOwned());
     if (Node* n = Element("FittingRoomRoleSwitchBtn_redpoint")) n->SetActive(gm->EquipRedPoint());
     FillPage(std::clamp(equipType, 0, 5), true);
+}
+
+Routine FittingRoomFrameWrapper::MoveRole(Ref<Node> role, glm::vec3 from, float fromScale) {
+    for (float t = 0.0f; t < 0.4f; t += Time::DeltaTime()) {
+        Node* r = role.Get();
+        if (!r) co_return;
+        const float k = t / 0.4f;
+        r->SetPosition(glm::mix(from, posInFittingRoom, k));
+        r->SetLocalScale(glm::vec3(fromScale + (1.0f - fromScale) * k));
+        co_await NextFrame();
+    }
+    if (Node* r = role.Get()) {
+        r->SetPosition(posInFittingRoom);
+        r->SetLocalScale(glm::vec3(1.0f));
+    }
 }
 
 void FittingRoomFrameWrapper::OnShowTextAndImage(ElementDict&) {

@@ -56,6 +56,7 @@ class FittingRoomFrameWrapper : public GuiFrameWrapper {
     void ToGrowUp();
     void ToMainMenu();
     void SwitchRole(bool left);
+    engine::Routine MoveRole(engine::Ref<engine::Node> role, glm::vec3 from, float fromScale);
     engine::Routine ArriveRole(engine::Ref<engine::Node> role, engine::Ref<engine::Node> old, bool left);
 
     engine::Ref<engine::Node> role_, camera_;

@@ -153,6 +153,7 @@ void GrowUpFrameWrapper::Init(int index) {
     DestroyPets();
     curIndex = gm->CurRoleID();
     Node* role = Engine::Current().Scenes().FindWithTag("GrowUpRole");
+    const bool fromFittingRoom = role != nullptr && role->ActiveSelf();
     if (!role) {
         auto model = RoleController::Instance().GetRoleModel(curIndex);
         if (model) {
@@ -166,7 +167,11 @@ void GrowUpFrameWrapper::Init(int index) {
         // Shown, not run: its swipe and run steps stay off here.
         if (auto* runner = role->GetComponent<PlayerController>()) runner->SetEnabled(false);
         if (auto* animator = role->GetComponent<Animator>()) animator->SetInteger("AniStatus", 12);
-        PlaceRole(role);
+        // Back from the fitting room the role steps back into place in 0.4 s.
+        if (fromFittingRoom)
+            StartCoroutine(MoveRole(Ref<Node>(role), role->Position(), role->LocalScale().x));
+        else
+            PlaceRole(role);
     }
     role_ = role;
     RefreshRoleView();
@@ -203,6 +208,18 @@ void GrowUpFrameWrapper::RefreshRoleView() {
             item->InitPrefabItem(e->equipID);
         }
     }
+}
+
+Routine GrowUpFrameWrapper::MoveRole(Ref<Node> role, glm::vec3 from, float fromScale) {
+    for (float t = 0.0f; t < 0.4f; t += Time::DeltaTime()) {
+        Node* r = role.Get();
+        if (!r) co_return;
+        const float k = t / 0.4f;
+        r->SetPosition(glm::mix(from, posInGrowUp, k));
+        r->SetLocalScale(glm::vec3(fromScale + (scaleInGrowUp - fromScale) * k));
+        co_await NextFrame();
+    }
+    if (Node* r = role.Get()) PlaceRole(r);
 }
 
 void GrowUpFrameWrapper::BuildPets() {

@@ -56,6 +56,7 @@ class GrowUpFrameWrapper : public GuiFrameWrapper {
     void RefreshPetView();
     void RefreshRedPoints();
     void PlaceRole(engine::Node* role);
+    engine::Routine MoveRole(engine::Ref<engine::Node> role, glm::vec3 from, float fromScale);
     void BuildPets();
     void DestroyPets();
     void StepCarousel(int dir);
