@@ -8,7 +8,9 @@
 #include "core/ImageController.h"
 #include "core/LanguageController.h"
 #include "data/UserController.h"
-#include "growth/EquipSkillInfo.h"
+#include "growth/EquipController.h"
+#include "growth/PetController.h"
+#include "growth/RoleController.h"
 #include "economy/AdsController.h"
 #include "economy/GoodsController.h"
 #include "economy/MissionController.h"
@@ -248,8 +250,9 @@ bool GameManager::InitUserData(const std::string& data) {
     return Users(userCtrl).InitUserData(data);
 }
 void GameManager::InitRoleData() {
-    // The equipment controller takes the record's equipment list and the pet
-    // controller its pet list, once those controllers are part of the game.
+    UserController& users = Users(userCtrl);
+    EquipController::Instance().InitEquipData(&users.GetAllCurEquipInfo());
+    PetController::Instance().InitPetData(&users.GetAllCurPetInfo());
 }
 void GameManager::SaveRecord(const std::function<void()>& result) {
     Users(userCtrl).SaveUserRecord(result);
@@ -344,10 +347,13 @@ void GameManager::GoToRace() {
 }
 
 void GameManager::OnParkourInit() {
-    // The run scene's character is the current role model.
-    if (Node* player = Engine::Current().Scenes().FindWithTag("Player")) {
-        playerCtrl = player->GetComponent<PlayerController>();
-        cameraCtrl->target = player;
+    // The run scene's character is the current role, dressed, with its pet; a
+    // scene that holds its own character (no role models) keeps it.
+    if (!SwitchRole()) {
+        if (Node* player = Engine::Current().Scenes().FindWithTag("Player")) {
+            playerCtrl = player->GetComponent<PlayerController>();
+            cameraCtrl->target = player;
+        }
     }
     cameraCtrl->InitMainCamera();
     audioCtrl->InitBackgroundMusic();
@@ -357,8 +363,7 @@ void GameManager::OnParkourInit() {
 }
 
 void GameManager::OnPlaygroundStart() {
-    SwitchRole();
-    if (PlayerController* pc = PlayerCtrl()) pc->ChangePlayerStatus(AniStatus::Idle, false);
+    if (SwitchRole() && playerCtrl) playerCtrl->ChangePlayerStatus(AniStatus::Idle, false);
     cameraCtrl->InitMainCamera();
     cameraCtrl->ToPlaygroundStart();
     SetRoleLayersShown(false);
@@ -460,14 +465,16 @@ Node* GameManager::InitResultRoleCamera() {
 // --- power-ups --------------------------------------------------------------
 
 float GameManager::GetSkillDuration(ItemClipID id) {
-    if (!skillRowsRead_) {
-        skillRowsRead_ = true;
-        auto table = Resources::Instance().LoadTextAsset("Data/EquipSkillInfo");
-        if (!table || !EquipSkillInfo::ParseTable(table->text, skillRows_)) Log::Info("Load File Error!");
-    }
-    // Every worn item is at combined level 0 and no pet adds to it yet.
-    if (skillRows_.empty()) return 0.0f;
-    return skillRows_.front().Duration(id);
+    EquipController& equips = EquipController::Instance();
+    float seconds = 0.0f;
+    if (const EquipInfo* worn = equips.GetEquipInfo(id)) seconds += equips.SkillSeconds(worn->CombinedLevel(), id);
+    // The current pet adds its skill of this kind whether or not it is owned. A
+    // pet id of -1 ("no pet"), one the table does not have (a stale id, a missing
+    // table) or a level without a row adds nothing: a pickup must never fail.
+    if (PetInfo* pet = PetController::Instance().GetPetInfo(CurPetID()))
+        if (const PetSkillInfo* skill = pet->Skill(id))
+            seconds += PetController::Instance().SkillSeconds(skill->curLevel, id);
+    return seconds;
 }
 
 void GameManager::RaisePlayerDead() {
@@ -870,33 +877,6 @@ Routine GameManager::ShowPlayerCoroutine() {
     SetRoleLayersShown(true);
 }
 
-void GameManager::SwitchRole() {
-    // The character of the current role: the one in the scene, else a new copy
-    // of the runner's model.
-    Node* role = playerCtrl ? playerCtrl->GetNode() : nullptr;
-    if (!role) role = Engine::Current().Scenes().FindWithTag("Player");
-    if (!role) {
-        if (auto model = Resources::Instance().LoadTemplate("Role/Role01")) role = Instantiate(model);
-    }
-    if (!role) return;
-    playerCtrl = role->GetComponent<PlayerController>();
-    cameraCtrl->target = role;
-    PlaygroundController* park = PlaygroundCtrl();
-    Node* content = park ? park->parkContent.Get() : nullptr;
-    if (!content) return;
-    // In the park it stands at the park's character anchor, inside the content
-    // so that it pans and zooms with the park.
-    TweenManager::Instance().Kill(role);
-    role->SetParent(content, false);
-    role->SetLocalScale(glm::vec3(1.0f));
-    if (Node* anchor = content->FindChild("RoleAnchor")) {
-        role->SetLocalPosition(anchor->LocalPosition());
-        role->SetLocalRotation(anchor->LocalRotation());
-    } else {
-        role->SetLocalPosition(glm::vec3(0.0f));
-    }
-}
-
 void GameManager::SetRoleLayersShown(bool shown) {
     Node* camNode = cameraCtrl ? cameraCtrl->MainCamera() : nullptr;
     Camera* cam = camNode ? camNode->GetComponent<Camera>() : nullptr;
@@ -916,4 +896,252 @@ void GameManager::OfferShopForBuilding(bool goldShort) {
 void GameManager::OpenShop(int page) {
     shopPage = page;
     SwitchWrapper(GuiFrameID::ShopFrameWrapper);
+}
+
+// --- character growth: equipment, pets, roles --------------------------------
+
+namespace {
+EquipController& Equips() {
+    EquipController& equips = EquipController::Instance();
+    // The item list is built when the record is applied; a manager used before
+    // that (tests, a scene opened directly) builds it from the record as it is.
+    if (!equips.HasItems()) equips.InitEquipData(&UserController::Instance().GetAllCurEquipInfo());
+    return equips;
+}
+// Takes the worn flag off the worn item of `info`'s part type and puts it on `info`.
+void WearInMemory(EquipController& equips, EquipInfo& info) {
+    for (EquipInfo* e : equips.GetEquipInfoByType(info.PartType()))
+        e->isEquip = false;
+    info.isEquip = true;
+}
+}  // namespace
+
+void GameManager::SelectEquip(int id) {
+    if (id == curEquipID) return;
+    curEquipID = id;
+    if (onEquipChanged.Empty()) return;
+    EquipController& equips = Equips();
+    if (EquipInfo* info = equips.GetEquipInfo(id); info && info->unlock) {
+        WearInMemory(equips, *info);
+        Users(userCtrl).SetEquipOn(id, true);
+    }
+    onEquipChanged.Raise();
+}
+
+std::vector<EquipInfo*> GameManager::GetEquipInfo() {
+    return Equips().GetEquipInfo();
+}
+EquipInfo* GameManager::GetEquipInfo(int id) {
+    return Equips().GetEquipInfo(id);
+}
+EquipInfo* GameManager::GetEquipInfo(ItemClipID id) {
+    return Equips().GetEquipInfo(id);
+}
+std::vector<EquipInfo*> GameManager::GetEquipInfoByType(int type) {
+    return Equips().GetEquipInfoByType(type);
+}
+std::vector<EquipInfo*> GameManager::GetSuitInfo(int suitID) {
+    return Equips().GetSuitInfo(suitID);
+}
+bool GameManager::IsEquipAllSuit(int suitID) {
+    return Equips().IsEquipAllSuit(suitID);
+}
+int GameManager::GetEquipSkillPrice(int level) {
+    return Equips().GetEquipSkillPrice(level);
+}
+int GameManager::GetTotalSkillCount(int id) {
+    return Users(userCtrl).GetTotalSkillClip(id);
+}
+bool GameManager::EquipRedPoint() {
+    return Equips().EquipRedPoint();
+}
+void GameManager::EquipAll(Node* role) {
+    Equips().EquipAll(role);
+}
+void GameManager::RemoveAllEquip(Node* role) {
+    Equips().RemoveAllEquip(role);
+}
+Node* GameManager::EquipSingle(Node* role) {
+    return Equips().EquipSingle(role, curEquipID);
+}
+
+void GameManager::BuyEquip(int id, bool needSave) {
+    EquipController& equips = Equips();
+    EquipInfo* info = equips.GetEquipInfo(id);
+    if (!info) return;
+    WearInMemory(equips, *info);
+    info->unlock = true;
+    UserController& users = Users(userCtrl);
+    users.SetEquipUnlock(id, false);
+    users.SetEquipOn(id, false);
+    curEquipID = id;
+    if (needSave) users.SaveUserRecord();
+}
+
+void GameManager::BuyEquip(EquipInfo& info) {
+    BuyEquip(info.equipID, false);
+}
+
+bool GameManager::PurchaseEquip(int id) {
+    EquipInfo* info = Equips().GetEquipInfo(id);
+    if (!info || info->unlock) return false;
+    if (info->priceType != 0 && info->priceType != 1) {
+        Log::Info("Money Type Error!");
+        return false;
+    }
+    const int balance = info->priceType == 0 ? TotalGold() : TotalDiamond();
+    if (balance < info->price) return false;
+    // Owning and paying go into the record together: the currency's write saves
+    // the whole record once, so a crash keeps either the old state or the new.
+    BuyEquip(id, false);
+    if (info->priceType == 0) {
+        if (info->price > 0) SetTotalGold(balance - info->price); else SaveRecord();
+    } else {
+        if (info->price > 0) SetTotalDiamond(balance - info->price); else SaveRecord();
+    }
+    OnEquipChanged();
+    return true;
+}
+
+void GameManager::OnEquipChanged() {
+    if (!onEquipChanged.Empty()) onEquipChanged.Raise();
+}
+
+void GameManager::LevelUpEquipSkill(int equipID, int id) {
+    EquipController& equips = Equips();
+    EquipInfo* info = equips.GetEquipInfo(equipID);
+    if (!info) return;
+    UserController& users = Users(userCtrl);
+    // The price is that of the row at the level before the raise.
+    users.SetTotalSkillClip(id, -equips.GetEquipSkillPrice(info->CombinedLevel()));
+    if (info->curSkillLevel < info->maxSkillLevel) {
+        ++info->curSkillLevel;
+        users.SetCurEquipLevel(equipID, info->curSkillLevel, true);
+    } else {
+        ++info->curSuitLevel;
+        users.SetCurEquipLevel(equipID, info->curSuitLevel, false);
+    }
+    onGrowUpInfoChanged.Raise();
+}
+
+std::string GameManager::EquipLevelUpRefusal(int equipID) {
+    EquipController& equips = Equips();
+    EquipInfo* info = equips.GetEquipInfo(equipID);
+    if (!info || !info->HasSkill()) return "Text_00037";
+    if (info->suitID >= 0) {
+        if (equips.IsEquipAllSuit(info->suitID)) {
+            if (info->CombinedLevel() >= info->maxSkillLevel + info->maxSuitLevel) return "Text_00037";
+        } else if (info->curSkillLevel >= info->maxSkillLevel) {
+            return "Text_00122";
+        }
+    } else if (info->curSkillLevel >= info->maxSkillLevel) {
+        return "Text_00037";
+    }
+    if (GetTotalSkillCount(info->skillID) < equips.GetEquipSkillPrice(info->CombinedLevel())) return "Text_00038";
+    return {};
+}
+
+const std::vector<std::shared_ptr<const Template>>& GameManager::GetAllPetModels() {
+    return PetController::Instance().GetAllPetModels();
+}
+PetInfo* GameManager::GetPetInfo(int id) {
+    return PetController::Instance().GetPetInfo(id);
+}
+int GameManager::GetTotalPetCount(int id) {
+    return Users(userCtrl).GetTotalPetClip(id);
+}
+int GameManager::GetPetSkillPrice(int level) {
+    return PetController::Instance().GetPetSkillPrice(level);
+}
+void GameManager::SetPetUnlock(int id, int price) {
+    Users(userCtrl).SetPetUnlock(id, price);
+    if (PetInfo* pet = GetPetInfo(id)) pet->unlock = true;
+    onGrowUpInfoChanged.Raise();
+}
+void GameManager::LevelUpPetSkill(int petID, ItemClipID id) {
+    PetInfo* pet = GetPetInfo(petID);
+    PetSkillInfo* skill = pet ? pet->Skill(id) : nullptr;
+    if (!skill) return;
+    UserController& users = Users(userCtrl);
+    users.SetTotalPetClip(petID, -GetPetSkillPrice(skill->curLevel));
+    ++skill->curLevel;
+    users.SetCurPetLevel(petID, static_cast<int>(id), skill->curLevel);
+    onGrowUpInfoChanged.Raise();
+}
+bool GameManager::isPetUnlock(int id) {
+    for (const CurPetInfo& p : Users(userCtrl).GetAllCurPetInfo())
+        if (p.id == id) return p.unlock;
+    return false;
+}
+bool GameManager::IsFreeLotteryRewardReceived() {
+    return PetController::Instance().IsFreeLotteryRewardReceived();
+}
+void GameManager::SetFreeLotteryRewardReceived(bool value) {
+    PetController::Instance().SetFreeLotteryRewardReceived(value);
+}
+std::optional<Reward> GameManager::GetPetFreeLotteryReward() {
+    if (IsFreeLotteryRewardReceived()) return std::nullopt;
+    std::optional<Reward> reward = PetController::Instance().GetLotteryReward(true);
+    if (!reward) return std::nullopt;
+    Users(userCtrl).GetReward(reward->id, reward->count);
+    SetFreeLotteryRewardReceived(true);
+    return reward;
+}
+std::optional<Reward> GameManager::GetPetPayLotteryReward(int diamond) {
+    if (TotalDiamond() < diamond) return std::nullopt;
+    std::optional<Reward> reward = PetController::Instance().GetLotteryReward(false);
+    // No prize, no charge.
+    if (!reward) return std::nullopt;
+    SetTotalDiamond(TotalDiamond() - diamond);
+    Users(userCtrl).GetReward(reward->id, reward->count);
+    return reward;
+}
+bool GameManager::PetRedPoint() {
+    return CheckPetRedPoint();
+}
+bool GameManager::CheckPetRedPoint() {
+    PetController& pets = PetController::Instance();
+    bool any = false;
+    for (int id = 0; id < static_cast<int>(pets.GetAllPetModels().size()); ++id) {
+        PetInfo* pet = pets.GetPetInfo(id);
+        if (!pet) continue;
+        const int clips = GetTotalPetCount(id);
+        if (pet->unlock) {
+            for (const PetSkillInfo& s : pet->skillInfoList)
+                if (s.curLevel < s.maxLevel && clips >= pets.GetPetSkillPrice(s.curLevel)) any = true;
+        } else if (clips >= pet->price) {
+            return true;
+        }
+    }
+    return any;
+}
+
+std::shared_ptr<const Template> GameManager::GetCurRoleModel() {
+    return RoleController::Instance().GetRoleModel(CurRoleID());
+}
+const std::vector<std::shared_ptr<const Template>>& GameManager::GetAllRoleModels() {
+    return RoleController::Instance().GetAllRoleModels();
+}
+
+Node* GameManager::SwitchRole() {
+    const Node* anchor = Engine::Current().Scenes().Find("RoleAnchor");
+    Node* role = RoleController::Instance().SwitchRole(CurRoleID(), anchor);
+    petModel_ = nullptr;
+    if (!role) return nullptr;
+    EquipAll(role);
+    // The pet follows only when it is one the player owns.
+    const int pet = CurPetID();
+    const auto& pets = GetAllPetModels();
+    if (pet >= 0 && pet < static_cast<int>(pets.size()) && isPetUnlock(pet)) {
+        Node* model = Instantiate(pets[static_cast<size_t>(pet)], role);
+        model->SetLocalPosition(glm::vec3(0.7f, 0.6f, -0.5f));
+        petModel_ = model;
+    }
+    cameraCtrl->target = role;
+    playerCtrl = role->GetComponent<PlayerController>();
+    return role;
+}
+
+Node* GameManager::CurPetModel() const {
+    return petModel_.Get();
 }

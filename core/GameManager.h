@@ -13,7 +13,9 @@
 
 #include "core/Enums.h"
 #include "core/ITrack.h"
-#include "growth/EquipSkillInfo.h"
+#include "economy/Reward.h"
+#include "growth/EquipInfo.h"
+#include "growth/PetInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -233,8 +235,10 @@ class GameManager : public engine::Component {
     engine::Node* InitResultRoleCamera();
 
     // --- power-ups ---
-    // Seconds a power-up kind (ClipDoubleGold … ClipFly) lasts: the worn
-    // equipment's row of "Data/EquipSkillInfo" (every item at level 0 for now).
+    // Seconds a power-up kind (ClipDoubleGold … ClipFly) lasts: the column of
+    // that kind in the equipment skill row at the combined level of the worn
+    // part carrying it, plus the current pet's skill of that kind at its level
+    // (0 when there is no such pet, skill or row).
     float GetSkillDuration(ItemClipID id);
     // --- rewarded adverts (through the channel bridge; only PlayResult::OK pays) ---
     void IsAdsReady(std::function<void(bool)> cb);
@@ -363,9 +367,6 @@ class GameManager : public engine::Component {
     // Shows the character's layers and switches to the main frame.
     void ShowPlayer();
     engine::Routine ShowPlayerCoroutine();
-    // Puts the current role's character into the scene: in the park at the park's
-    // character anchor ("RoleAnchor" under "ParkContent"), walking its ways.
-    void SwitchRole();
     // Adds or removes the "Player" and "Equip" layers of the main camera.
     void SetRoleLayersShown(bool shown);
     // The message box that offers the shop when a building is too dear: its gold
@@ -375,16 +376,77 @@ class GameManager : public engine::Component {
     void OpenShop(int page);
     int shopPage = 1;
 
+    // --- character growth: equipment, pets, roles ---
+    // CurEquipID: the item selected in the growth frames. SelectEquip is the
+    // write: a new value is stored and, while someone listens to onEquipChanged,
+    // an owned item is worn (taking off its part type's worn item, saved) and the
+    // event is raised (also for a locked item being tried on). SetCurEquipID
+    // only stores.
+    int CurEquipID() const { return curEquipID; }
+    void SelectEquip(int id);
+    void SetCurEquipID(int equipID) { curEquipID = equipID; }
+    std::vector<EquipInfo*> GetEquipInfo();
+    EquipInfo* GetEquipInfo(int id);
+    EquipInfo* GetEquipInfo(ItemClipID id);
+    std::vector<EquipInfo*> GetEquipInfoByType(int type);
+    std::vector<EquipInfo*> GetSuitInfo(int suitID);
+    bool IsEquipAllSuit(int suitID);
+    int GetEquipSkillPrice(int level);
+    int GetTotalSkillCount(int id);
+    bool EquipRedPoint();
+    void EquipAll(engine::Node* role);
+    void RemoveAllEquip(engine::Node* role);
+    // Dresses the role with item CurEquipID; the new model or null.
+    engine::Node* EquipSingle(engine::Node* role);
+    // Owns and wears an item without taking its price (the caller pays); saves
+    // only with needSave. The EquipInfo form never saves.
+    void BuyEquip(int id, bool needSave);
+    void BuyEquip(EquipInfo& info);
+    // The fitting room's single purchase once confirmed: an item already owned
+    // (a second tap on the same confirmation) or a price the player cannot pay
+    // changes nothing and answers false; else owns and wears it, takes the price
+    // (one save holds both) and raises onEquipChanged.
+    bool PurchaseEquip(int id);
+    void OnEquipChanged();
+    // One level of the item's skill for its row's price in skill clips.
+    void LevelUpEquipSkill(int equipID, int id);
+    // Why the grow-up frame refuses a level-up: the tip's text key, or "" when it may.
+    std::string EquipLevelUpRefusal(int equipID);
+
+    const std::vector<std::shared_ptr<const engine::Template>>& GetAllPetModels();
+    PetInfo* GetPetInfo(int id);
+    int GetTotalPetCount(int id);
+    int GetPetSkillPrice(int level);
+    void SetPetUnlock(int id, int price);
+    void LevelUpPetSkill(int petID, ItemClipID id);
+    bool isPetUnlock(int id);
+    bool IsFreeLotteryRewardReceived();
+    void SetFreeLotteryRewardReceived(bool value);
+    // Today's free draw, credited; none when it was taken today or nothing could be drawn.
+    std::optional<Reward> GetPetFreeLotteryReward();
+    // A paid draw: the diamonds are taken only once a prize was drawn; none (and
+    // nothing taken) when the table yields none or the diamonds do not suffice.
+    std::optional<Reward> GetPetPayLotteryReward(int diamond);
+    bool PetRedPoint();
+    bool CheckPetRedPoint();
+
+    std::shared_ptr<const engine::Template> GetCurRoleModel();
+    const std::vector<std::shared_ptr<const engine::Template>>& GetAllRoleModels();
+    // Puts the current role into the scene (at the scene's node "RoleAnchor"
+    // when it has one), dressed, with its pet when that pet is owned, and makes
+    // it the camera's target and the current player. The new role, or null.
+    engine::Node* SwitchRole();
+    // The pet model placed under the current role by SwitchRole, or null.
+    engine::Node* CurPetModel() const;
+
   private:
     void GoToScene(const char* scene, std::function<void()> completion, std::function<void()> onLoaded);
     engine::Routine WaitForScene(std::shared_ptr<engine::AsyncOperation> op);
     engine::Routine DelayedSound(AudioID id);
     bool isInstance_ = false;
-    // The skill table's rows, read on first use.
-    std::vector<EquipSkillInfo> skillRows_;
-    bool skillRowsRead_ = false;
     bool sceneChanging_ = false;
     // The park: one level-up as one saved change of the record.
     bool BuildingLevelUp(bool fun, int index);
     engine::Routine DelayedShowPlayer();
+    engine::Ref<engine::Node> petModel_;
 };

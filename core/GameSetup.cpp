@@ -1,5 +1,9 @@
 #include "core/GameSetup.h"
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "core/RegisterGameComponents.h"
 #include "platform/anim/AnimationSettings.h"
 #include "platform/anim/AnimatorController.h"
@@ -16,11 +20,17 @@ void SetupGame(engine::Engine& engine) {
     RegisterGameComponents(registry);
     RegisterGameLayers(engine.Layers());
     RegisterPlayerBehaviours();
-    // Controllers named by path ("Animation/Player/Player") come from the assets folder.
-    engine::AnimationSettings::Current().controllerLoader = [](std::string_view path) {
+    // Controllers named by path ("Animation/Player/Player") come from the assets
+    // folder, read once per path: every copy of a role shares its controller (a
+    // role switch would otherwise parse the controller and its clips again).
+    auto cache = std::make_shared<std::map<std::string, std::shared_ptr<const engine::AnimatorController>, std::less<>>>();
+    engine::AnimationSettings::Current().controllerLoader = [cache](std::string_view path) {
+        if (auto it = cache->find(path); it != cache->end()) return it->second;
         auto file = engine::Resources::Instance().Locate(path, {".json"});
-        return file ? engine::AnimatorController::LoadFromFile(file->string())
-                    : std::shared_ptr<const engine::AnimatorController>();
+        auto controller = file ? engine::AnimatorController::LoadFromFile(file->string())
+                               : std::shared_ptr<const engine::AnimatorController>();
+        if (controller) cache->emplace(std::string(path), controller);
+        return controller;
     };
     engine::SceneFile::Install(engine.Scenes());
 }

@@ -3,6 +3,16 @@
 #include "core/DestroyEffect.h"
 #include "core/GameBoot.h"
 #include "core/GameManager.h"
+#include "growth/DragRotationPet.h"
+#include "growth/Equip.h"
+#include "growth/EquipItem.h"
+#include "growth/EquipTipItem.h"
+#include "growth/FittingRoomFrameWrapper.h"
+#include "growth/GrowUpFrameWrapper.h"
+#include "growth/PetFixed.h"
+#include "growth/PetItem.h"
+#include "growth/PetMotion.h"
+#include "growth/WardrobeShowcase.h"
 #include "online/AntiaddictInit.h"
 #include "core/LocalizedImage.h"
 #include "core/LocalizedText.h"
@@ -138,6 +148,18 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<RideMotion>("RideMotion");
     registry.Register<ParkSky>("ParkSky");
     registry.Register<PlaygroundFrameWrapper>("PlaygroundFrameWrapper");
+    // Character growth: the pets' display turn and their animation.
+    registry.Register<PetFixed>("PetFixed");
+    registry.Register<PetMotion>("PetMotion");
+    registry.Register<WardrobeShowcase>("WardrobeShowcase");
+    // Character growth: the grow-up frame and the fitting room with their entries.
+    registry.Register<GrowUpFrameWrapper>("GrowUpFrameWrapper");
+    registry.Register<FittingRoomFrameWrapper>("FittingRoomFrameWrapper");
+    registry.Register<EquipItem>("EquipItem");
+    registry.Register<EquipTipItem>("EquipTipItem");
+    registry.Register<PetItem>("PetItem");
+    registry.Register<Equip>("Equip");
+    registry.Register<DragRotationPet>("DragRotationPet");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
     // The main menu's advert reward panel.

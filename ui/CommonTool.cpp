@@ -63,12 +63,20 @@ CommonTool::NodeDict CommonTool::InitNodeDict(Node* root) {
 
 void CommonTool::ApplyBones(std::vector<engine::Ref<Node>>& bones, Node* rootBone) {
     if (!rootBone) return;
-    std::unordered_map<std::string, Node*> skeleton;
+    ApplyBones(bones, CollectBones(rootBone));
+}
+
+CommonTool::BoneMap CommonTool::CollectBones(Node* rootBone) {
+    BoneMap skeleton;
     Visit(rootBone, [&](Node* n) {
         if (!n->ActiveInHierarchy()) return false;
         if (!skeleton.emplace(n->Name(), n).second) Log::Info("bone exist{}", n->Name());
         return true;
     });
+    return skeleton;
+}
+
+void CommonTool::ApplyBones(std::vector<engine::Ref<Node>>& bones, const BoneMap& skeleton) {
     for (auto& bone : bones) {
         if (!bone) continue;
         if (auto it = skeleton.find(bone->Name()); it != skeleton.end()) bone = it->second;

@@ -38,12 +38,25 @@ class CommonTool {
     // non-empty entry is replaced by the active node of the same name there, when
     // there is one. Nothing happens without a root bone.
     static void ApplyBones(std::vector<engine::Ref<engine::Node>>& bones, engine::Node* rootBone);
+    // The same in two steps, so that several meshes put on one skeleton collect
+    // its bones once: the active nodes under `rootBone` by name (a repeated name
+    // logs "bone exist" and keeps the first), then the rebinding.
+    using BoneMap = std::unordered_map<std::string, engine::Node*>;
+    static BoneMap CollectBones(engine::Node* rootBone);
+    static void ApplyBones(std::vector<engine::Ref<engine::Node>>& bones, const BoneMap& skeleton);
     // The same for any skinned renderer that exposes its bone list as Bones()/SetBones().
     template <class R>
     static void ApplyBones(R* renderer, engine::Node* rootBone) {
         if (!renderer || !rootBone) return;
         auto bones = renderer->Bones();
         ApplyBones(bones, rootBone);
+        renderer->SetBones(std::move(bones));
+    }
+    template <class R>
+    static void ApplyBones(R* renderer, const BoneMap& skeleton) {
+        if (!renderer) return;
+        auto bones = renderer->Bones();
+        ApplyBones(bones, skeleton);
         renderer->SetBones(std::move(bones));
     }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/UIRenderSystem.h"
 #include "race/RaceController.h"
 #include "run/autopilot/Autopilot.h"
+#include "apps/runner/state/GrowthState.h"
 #include "ui/GuiController.h"
 #include "ui/GuiFrameWrapper.h"
 #include "ui/SaveFailFrameWrapper.h"
@@ -150,6 +151,7 @@ json ScriptRunner::State() {
     AddRunState(s);
     AddEconomyState(s);
     AddParkState(s);
+    AddGrowthState(s, Autopilot::Current());
     return s;
 }
 

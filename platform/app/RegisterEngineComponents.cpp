@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShaderGlobalVector.h"
 #include "platform/render/SpriteRenderer.h"
@@ -44,6 +45,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<ShaderGlobalVector>("ShaderGlobalVector");

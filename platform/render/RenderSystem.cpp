@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -180,6 +181,12 @@ void RenderSystem::Add(SpriteRenderer* r) {
 void RenderSystem::Remove(SpriteRenderer* r) {
     RemoveSlotted(sprites_, r);
 }
+void RenderSystem::Add(SkinnedMeshRenderer* r) {
+    AddSlotted(skinned_, r);
+}
+void RenderSystem::Remove(SkinnedMeshRenderer* r) {
+    RemoveSlotted(skinned_, r);
+}
 void RenderSystem::Add(ParticleSystem* p) {
     AddSlotted(particles_, p);
 }
@@ -213,12 +220,16 @@ void RenderSystem::FillDrawList(Camera& camera) {
     list.Clear();
     // Room for every renderer at once, so that a camera turning towards more of
     // them does not grow the list in the middle of a run.
-    const size_t room = meshes_.size() + sprites_.size();
+    size_t room = meshes_.size() + sprites_.size();
+    for (const SkinnedMeshRenderer* r : skinned_)
+        room += r->Parts().size();
     if (list.items.capacity() < room) list.items.reserve(room * 2);
     const uint32_t mask = camera.CullingMaskBits();
     for (MeshRenderer* r : meshes_)
         if (Sees(mask, r->GetNode()->Layer())) r->AppendTo(list, *renderer_, *this);
     for (SpriteRenderer* r : sprites_)
+        if (Sees(mask, r->GetNode()->Layer())) r->AppendTo(list, *renderer_, *this);
+    for (SkinnedMeshRenderer* r : skinned_)
         if (Sees(mask, r->GetNode()->Layer())) r->AppendTo(list, *renderer_, *this);
     for (ParticleSystem* p : particles_)
         if (Sees(mask, p->GetNode()->Layer())) p->AppendTo(list, *this);

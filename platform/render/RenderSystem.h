@@ -39,6 +39,7 @@ class Light;
 class MeshRenderer;
 class ParticleSystem;
 class SpriteRenderer;
+class SkinnedMeshRenderer;
 struct Sprite;
 
 class RenderSystem final : public EngineSystem {
@@ -114,6 +115,8 @@ class RenderSystem final : public EngineSystem {
     void Remove(MeshRenderer* r);
     void Add(SpriteRenderer* r);
     void Remove(SpriteRenderer* r);
+    void Add(SkinnedMeshRenderer* r);
+    void Remove(SkinnedMeshRenderer* r);
     void Add(ParticleSystem* p);
     void Remove(ParticleSystem* p);
 
@@ -153,6 +156,7 @@ class RenderSystem final : public EngineSystem {
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<SpriteRenderer*> sprites_;
+    std::vector<SkinnedMeshRenderer*> skinned_;
     std::vector<ParticleSystem*> particles_;
 
     std::vector<Overlay> overlays_;

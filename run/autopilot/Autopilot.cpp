@@ -42,6 +42,10 @@ constexpr float kJumpLead = 0.26f;
 constexpr float kRollLead = 0.2f;
 constexpr int kLaneSettleFrames = 4;
 
+// The autopilot of an engine context, for the state line of the scenario runner.
+struct CurrentPilot {
+    Autopilot* pilot = nullptr;
+};
 const char* const kPowerUpNames[6] = {"doubleGold", "doubleScore", "invincible", "magnet", "fly", "highJump"};
 
 int LaneOf(float x) {
@@ -57,10 +61,16 @@ enum class Kind { Jump, Roll, Block };
 Autopilot::Autopilot(Engine& engine) : engine_(engine) {
     spotted_.reserve(256);
     engine_.AddSystem(this);
+    engine_.Singleton<CurrentPilot>().pilot = this;
+}
+
+const Autopilot* Autopilot::Current() {
+    return engine::Engine::Current().Singleton<CurrentPilot>().pilot;
 }
 
 Autopilot::~Autopilot() {
     engine_.RemoveSystem(this);
+    if (engine_.Singleton<CurrentPilot>().pilot == this) engine_.Singleton<CurrentPilot>().pilot = nullptr;
 }
 
 void Autopilot::Forget() {
@@ -121,7 +131,11 @@ void Autopilot::Watch(PlayerController& runner, PatternController* track) {
                              runner.timeMagnet,     runner.TimeFly,         runner.timeJump};
     for (int i = 0; i < 6; ++i) {
         // A pickup sets its timer afresh: it jumps up.
-        if (timers[i] > timers_[i] + 0.5f) ++powerUps[kPowerUpNames[i]];
+        if (timers[i] > timers_[i] + 0.5f) {
+            ++powerUps[kPowerUpNames[i]];
+            float& longest = powerUpSeconds[kPowerUpNames[i]];
+            longest = std::max(longest, timers[i]);
+        }
         timers_[i] = timers[i];
     }
     if (!gm->isPlaying) {
@@ -304,6 +318,12 @@ std::string Autopilot::SummaryJson(int64_t frames) const {
     bool first = true;
     for (const auto& [name, count] : powerUps) {
         out += fmt::format(R"({}"{}":{})", first ? "" : ",", name, count);
+        first = false;
+    }
+    out += R"(},"powerUpSeconds":{)";
+    first = true;
+    for (const auto& [name, seconds] : powerUpSeconds) {
+        out += fmt::format(R"({}"{}":{:.2f})", first ? "" : ",", name, seconds);
         first = false;
     }
     out += "}";

@@ -23,6 +23,9 @@ class PatternController;
 
 class Autopilot : public engine::EngineSystem {
   public:
+    // The autopilot playing in the current engine context, or null.
+    static const Autopilot* Current();
+
     // Where a run ended: the pattern and theme of the floor and the runner's z.
     struct Death {
         int pattern = -1;
@@ -56,6 +59,9 @@ class Autopilot : public engine::EngineSystem {
     int revives = 0;  // revive offers it took
     std::vector<Death> deathsAt;
     std::map<std::string, int> powerUps;  // kind name -> pickups
+    // kind name -> the longest timer a pickup of that kind set (its duration,
+    // less at most one frame): the equipment and the pet lengthen it.
+    std::map<std::string, float> powerUpSeconds;
     int64_t framesPlayed = 0;
 
     // The summary as one JSON object (no line break).

@@ -98,11 +98,6 @@ void CameraController::AdjustCamera() {
     }
 }
 
-Node* CameraController::InitResultRoleCamera() {
-    auto camera = Resources::Instance().LoadTemplate("Camera/ResultRoleCamera");
-    return camera ? Instantiate(camera) : nullptr;
-}
-
 // --- the park's two views ----------------------------------------------------
 
 float CameraController::ParkTurnSpeed() const {
@@ -185,4 +180,23 @@ Routine CameraController::MoveCamera(glm::vec3 pos, glm::vec3 ang, std::function
         cam->SetRotation(to);
     }
     if (arrived) arrived();
+}
+
+// --- the character cameras ----------------------------------------------------
+
+namespace {
+engine::Node* CopyOf(const char* path) {
+    auto t = engine::Resources::Instance().LoadTemplate(path);
+    return t ? engine::Instantiate(t) : nullptr;
+}
+}  // namespace
+
+engine::Node* CameraController::InitGrowUpPetCamera() {
+    return CopyOf("Camera/GrowUpPetCamera");
+}
+engine::Node* CameraController::InitGrowUpRoleCamera() {
+    return CopyOf("Camera/GrowUpRoleCamera");
+}
+engine::Node* CameraController::InitResultRoleCamera() {
+    return CopyOf("Camera/ResultRoleCamera");
 }

@@ -38,9 +38,6 @@ class CameraController {
     void ShakeCamera();
     // After a revive: back to `height`, x and z unchanged.
     void AdjustCamera();
-    // A copy of "Camera/ResultRoleCamera", the camera that frames the character
-    // on the result frame (its owner destroys it); null without the template.
-    engine::Node* InitResultRoleCamera();
 
     // --- the park's two views ---
     // The ground view under the main menu and the overhead view of the park frame.
@@ -60,6 +57,13 @@ class CameraController {
     // `initScale`, then the camera returns and `arrived` runs.
     void BuildingToStartCamera(engine::Node* model, glm::vec3 initScale, std::function<void()> arrived);
     bool IsMovingInPark() const { return parkRoutine.IsRunning(); }
+
+    // The character cameras of the growth frames (and the result frame): a new
+    // copy of "Camera/GrowUpPetCamera", "Camera/GrowUpRoleCamera" or
+    // "Camera/ResultRoleCamera", or null when the template is missing.
+    engine::Node* InitGrowUpPetCamera();
+    engine::Node* InitGrowUpRoleCamera();
+    engine::Node* InitResultRoleCamera();
 
   private:
     engine::Routine Shake();

@@ -89,11 +89,12 @@ void ResultFrameWrapper::ProcessResult() {
 void ResultFrameWrapper::ShowRole() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    // The character as the run shows it, in a pose of its own; it is only
-    // looked at here.
-    if (auto model = Resources::Instance().LoadTemplate("Role/Role01")) {
+    // The current role as the run shows it (dressed in its worn parts), in a
+    // pose of its own; it is only looked at here.
+    if (auto model = gm->GetCurRoleModel()) {
         Node* role = Instantiate(model, kResultRolePos, QuatFromEuler({0.0f, 180.0f, 0.0f}));
         role->SetTag("Untagged");
+        gm->EquipAll(role);
         if (auto* runner = role->GetComponent<PlayerController>()) runner->SetEnabled(false);
         std::vector<Collider*> colliders;
         role->GetComponentsInChildren(colliders, true);

@@ -44,6 +44,7 @@ TEST_P(SceneChangeReferenceTest, LeavingTheRunSceneLeavesNoReferenceIntoIt) {
     ASSERT_NE(gm, nullptr);
     ASSERT_TRUE(gm->playerCtrl);
     ASSERT_NE(gm->patternCtrl, nullptr);
+    const engine::Ref<PlayerController> runRunner = gm->playerCtrl;
     CallEveryForwarder(*gm);  // while the run scene is there, as a run would
     game.RunFrames(5);
 
@@ -54,7 +55,13 @@ TEST_P(SceneChangeReferenceTest, LeavingTheRunSceneLeavesNoReferenceIntoIt) {
     ASSERT_EQ(game.GetEngine().Scenes().ActiveSceneName(), next);
     ASSERT_EQ(GameManager::Instance(), gm);  // the manager lives on
 
-    EXPECT_FALSE(gm->playerCtrl) << "the runner of the run scene is still referenced";
+    // The park puts its own role in (the run's runner is gone with its scene);
+    // the race scene has none yet.
+    EXPECT_FALSE(runRunner) << "the runner of the run scene outlived it";
+    if (next == "ScenePlayground")
+        EXPECT_TRUE(gm->playerCtrl) << "the park's role is the current player";
+    else
+        EXPECT_FALSE(gm->playerCtrl) << "the runner of the run scene is still referenced";
     EXPECT_EQ(gm->patternCtrl, nullptr) << "the track of the run scene is still referenced";
     EXPECT_EQ(PatternController::Instance(), nullptr);
     CallEveryForwarder(*gm);
@@ -66,6 +73,9 @@ TEST_P(SceneChangeReferenceTest, LeavingTheRunSceneLeavesNoReferenceIntoIt) {
     gm->LoadingPercent = 100.0f;
     game.RunFrames(5);
     gm->GoToParkour();
+    // The park's role is a player too: wait for the run scene before asking.
+    for (int i = 0; i < 60 && game.GetEngine().Scenes().ActiveSceneName() != "SceneParkour"; ++i)
+        game.RunFrames(1);
     ASSERT_TRUE(game.UntilRunning());
     EXPECT_TRUE(gm->playerCtrl);
     EXPECT_NE(gm->patternCtrl, nullptr);

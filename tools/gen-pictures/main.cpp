@@ -440,6 +440,16 @@ struct Suit {
 // Three suits: candy pink, ocean blue, royal gold.
 const Suit kSuits[3] = {
     {"#ffb3d9", "#e0508f", "#ffffff"}, {"#9fe0ff", "#2f86d6", "#ffe36b"}, {"#ffe58a", "#d9951a", "#c0392b"}};
+// The single parts beyond the suits (index 3 and up), the colours of their models:
+// mint, lemon, lilac, berry, sky, forest, sunset, cocoa, snow, neon, galaxy, golden, shadow.
+const Suit kVariants[13] = {
+    {"#a8f0d0", "#2fae7a", "#ffffff"}, {"#fff48a", "#e0c21a", "#5a8a2a"}, {"#dcc4ff", "#8a5ad6", "#ffe0f0"},
+    {"#ff8fa8", "#c0224a", "#ffe0e8"}, {"#c8ecff", "#4aa8e8", "#ffffff"}, {"#a8d890", "#3a7a2a", "#ffe08a"},
+    {"#ffc08a", "#e0602a", "#fff0a0"}, {"#d8a878", "#7a4a22", "#ffe6c8"}, {"#ffffff", "#b8c8d8", "#7fc3ff"},
+    {"#b8ff5a", "#20c0a0", "#ff3fb0"}, {"#8a7aff", "#2a2070", "#fff3a0"}, {"#ffe27a", "#c08a10", "#ffffff"},
+    {"#6a6a80", "#26262e", "#ff5a5a"}};
+// Items per part type (hat, top, gloves, sneakers, backpack, glasses).
+const int kSlotCount[6] = {12, 8, 8, 16, 11, 8};
 
 std::string EquipPiece(Defs& d, int slot, const Suit& s) {
     const std::string fill = d.Vertical(s.light, s.dark);
@@ -493,7 +503,9 @@ std::string EquipPiece(Defs& d, int slot, const Suit& s) {
 // --- roles -------------------------------------------------------------------
 
 std::string RolePortrait(Defs& d, int role) {
-    std::string out = Badge(d, role == 0 ? "#ffd6ec" : "#cfe8ff", role == 0 ? "#ff8cc6" : "#5aa8f0");
+    const char* const light[3] = {"#ffd6ec", "#cfe8ff", "#efe0ff"};
+    const char* const dark[3] = {"#ff8cc6", "#5aa8f0", "#9b6ad6"};
+    std::string out = Badge(d, light[role], dark[role]);
     const std::string skin = d.Radial("#ffe9d6", "#f7c9a3");
     const std::string edge = Stroke("#5a3a2a", 3);
     if (role == 0) {  // Coco: pigtails and a bow
@@ -502,11 +514,16 @@ std::string RolePortrait(Defs& d, int role) {
         out += Path("M26 64 C26 24 102 24 102 64 C90 48 70 44 64 38 C58 48 40 50 26 64 Z", "#8a4b2a", edge);
         out += Path("M64 26 L48 16 L48 36 Z M64 26 L80 16 L80 36 Z", "#ff4f9a", Stroke("#a0205a", 2.5)) +
                Circle(64, 26, 5, "#ff4f9a");
-    } else {  // Leo: a cap
-        out += Circle(64, 70, 38, skin, edge);
-        out += Path("M28 60 C28 22 100 22 100 60 Z", "#2f6fd6", edge) +
-               Path("M64 56 L116 58 L112 66 L64 62 Z", "#1d4fa8", edge);
-        out += Path("M30 62 C34 70 40 66 44 64", "none", Stroke("#5a3a2a", 4));
+    } else if (role == 1) {  // Leo: spiky dark hair over a green hoodie
+        out += Path("M22 128 C22 100 106 100 106 128 Z", "#3aa86a", edge);
+        out += Circle(64, 70, 38, d.Radial("#f6cfa8", "#e0a878"), edge);
+        out += Path("M26 62 L30 30 L44 44 L52 18 L64 38 L76 16 L84 42 L98 28 L102 62 C90 50 38 50 26 62 Z",
+                    "#2a1a12", edge);
+    } else {  // Mimi: a yellow hood with bunny ears
+        out += Path("M40 36 C30 4 44 0 50 30 Z M88 36 C98 4 84 0 78 30 Z", "#ffe14d", edge) +
+               Path("M43 32 C38 12 44 10 48 30 Z M85 32 C90 12 84 10 80 30 Z", "#ff9ac0");
+        out += Circle(64, 72, 44, "#ffe14d", edge);
+        out += Circle(64, 76, 34, skin, edge);
     }
     out += Eyes(74, 14, "#2a2230") + Path("M54 90 C60 96 68 96 74 90", "none", Stroke("#a0303a", 3.5)) +
            Ellipse(40, 86, 6, 4, "#ff8aa0", Attr("opacity", "0.6")) +
@@ -720,17 +737,19 @@ void Build() {
         Add("Common", goods(400 + pack), 128, 128, d, body);
     }
     // Role portraits of the fitting-room button (10712 + role id).
-    for (int role = 0; role < 2; ++role) {
+    for (int role = 0; role < 3; ++role) {
         Defs d;
         Add("Common", goods(712 + role), 128, 128, d, RolePortrait(d, role));
     }
-    // Equipment (Image_2 followed by the equipment id): six slots, three suits.
+    // Equipment (Image_2 followed by the equipment id): six slots, three suits,
+    // then the single parts in their colours.
     for (int slot = 1; slot <= 6; ++slot)
-        for (int suit = 0; suit < 3; ++suit) {
+        for (int index = 0; index < kSlotCount[slot - 1]; ++index) {
             Defs d;
-            char key[16];
-            std::snprintf(key, sizeof key, "Image_2%04d", slot * 100 + suit);
-            Add("Common", key, 128, 128, d, EquipPiece(d, slot, kSuits[suit]));
+            char key[32];
+            std::snprintf(key, sizeof key, "Image_2%04d", slot * 100 + index);
+            Add("Common", key, 128, 128, d,
+                EquipPiece(d, slot, index < 3 ? kSuits[index] : kVariants[(index - 3) % 13]));
         }
 }
 

@@ -1,0 +1,154 @@
+#include "growth/EquipItem.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "growth/EquipController.h"
+#include "growth/EquipTipItem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/data/Instantiate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+const char* const kSkillIcon[5] = {"Image_00100", "Image_00101", "Image_00102", "Image_00103", "Image_00104"};
+const char* const kSkillText[5] = {"Text_00026", "Text_00027", "Text_00028", "Text_00029", "Text_00030"};
+
+template <class T>
+T* Find(const GuiItem::ElementDict& dict, const std::string& name) {
+    auto it = dict.find(name);
+    return it == dict.end() ? nullptr : it->second->GetComponent<T>();
+}
+Node* FindNode(const GuiItem::ElementDict& dict, const std::string& name) {
+    auto it = dict.find(name);
+    return it == dict.end() ? nullptr : it->second;
+}
+}  // namespace
+
+void EquipItem::Start() {
+    if (auto* b = Find<Button>(Elements(), "LevelUpBtn")) b->onClick.Add([this] { LevelUp(); });
+    if (auto* b = Find<Button>(Elements(), "EquipIcon_")) b->onClick.Add([this] { ShowTip(); });
+}
+
+void EquipItem::InitDetailWin(Node* detailWin) {
+    detailWin_ = detailWin;
+}
+
+void EquipItem::ShowTip() {
+    GameManager* gm = GameManager::Instance();
+    EquipInfo* info = gm ? gm->GetEquipInfo(equipID_) : nullptr;
+    Node* win = detailWin_.Get();
+    if (!info || !win) return;
+    gm->PlaySound(AudioID::ClickButton);
+    gm->SelectEquip(equipID_);
+    win->SetActive(true);
+    // The suit's items with how many are worn, or the item alone.
+    std::vector<EquipInfo*> items{info};
+    std::string title = gm->GetLanguage(info->name);
+    if (info->suitID >= 0) {
+        items = gm->GetSuitInfo(info->suitID);
+        int worn = 0;
+        for (const EquipInfo* e : items)
+            worn += e->isEquip && e->HasSkill() ? 1 : 0;
+        title = gm->GetLanguage("Text_00032");
+        if (auto p = title.find("{0}"); p != std::string::npos) title.replace(p, 3, gm->GetLanguage(info->suitName));
+        if (auto p = title.find("{1}"); p != std::string::npos) title.replace(p, 3, std::to_string(worn));
+    }
+    if (Node* n = CommonTool::GetNodeByName(win, "GrowUpEquipSuitName"))
+        if (auto* t = n->GetComponent<Text>()) t->SetText(title);
+    Node* grid = CommonTool::GetNodeByName(win, "GrowUpEquipTipGrid");
+    if (!grid) return;
+    std::vector<EquipTipItem*> entries;
+    grid->GetComponentsInChildren(entries, true);
+    for (size_t i = 0; i < items.size(); ++i) {
+        EquipTipItem* entry = i < entries.size() ? entries[i] : nullptr;
+        if (!entry) {
+            Node* n = gm->GetGuiItem("EquipTipItem");
+            if (!n) return;
+            n->SetParent(grid, false);
+            entry = n->GetComponent<EquipTipItem>();
+        }
+        entry->GetNode()->SetActive(true);
+        entry->InitPrefabItem(items[i]->equipID);
+    }
+    for (size_t i = items.size(); i < entries.size(); ++i)
+        entries[i]->GetNode()->SetActive(false);
+}
+
+void EquipItem::InitPrefabItem(const std::any& data) {
+    if (const int* id = std::any_cast<int>(&data)) equipID_ = *id;
+    InitGui();
+}
+
+void EquipItem::OnShowTextAndImage(ElementDict& dict) {
+    GameManager* gm = GameManager::Instance();
+    EquipInfo* info = gm ? gm->GetEquipInfo(equipID_) : nullptr;
+    if (!info || !info->HasSkill()) return;
+    const int kind = info->skillID;
+    const int clips = gm->GetTotalSkillCount(kind);
+    if (auto* t = Find<Text>(dict, "OwnCount")) {
+        std::string f = gm->GetLanguage("Text_00031");
+        if (auto p = f.find("{0}"); p != std::string::npos) f.replace(p, 3, std::to_string(clips));
+        t->SetText(f);
+    }
+    if (auto* t = Find<Text>(dict, "LevelUpBtn_Text"))
+        t->SetText(std::to_string(gm->GetEquipSkillPrice(info->CombinedLevel())));
+    if (auto* i = Find<Image>(dict, "EquipIcon_Img")) gm->InitImage(i, info->icon);
+    if (auto* i = Find<Image>(dict, "SkillIcon")) gm->InitImage(i, kSkillIcon[kind]);
+    if (auto* i = Find<Image>(dict, "LevelUpBtn_Img")) gm->InitImage(i, kSkillIcon[kind]);
+    for (const char* n : {"SkillIcon_Text", "LevelUpBtn_Img_Text"})
+        if (Node* x = FindNode(dict, n)) x->SetActive(kind <= 1);
+    if (auto* t = Find<Text>(dict, "Level_Description"))
+        // Sizes at which the longer English line still fits the row.
+        t->SetText("<size=40>" + gm->GetLanguage(info->name) + ": </size><size=30>" + gm->GetLanguage(kSkillText[kind]) +
+                   "</size>");
+    EquipController& equips = EquipController::Instance();
+    if (Node* red = FindNode(dict, "EquipRedPoint")) red->SetActive(equips.CanLevelUp(*info, clips));
+
+    // Pips: the skill levels, a plus, then the suit levels.
+    const bool suitComplete = info->suitID >= 0 && equips.IsEquipAllSuit(info->suitID);
+    const int shown = info->maxSkillLevel + info->maxSuitLevel;
+    for (int i = 0; i < 30; ++i) {
+        char bg[32], on[32];
+        std::snprintf(bg, sizeof bg, "LevelBg%02d", i);
+        std::snprintf(on, sizeof on, "LevelOn%02d", i);
+        Node* b = FindNode(dict, bg);
+        if (!b) continue;
+        // Past the skill pips the suit's pips stand one pip further, after the plus.
+        const int slot = i < info->maxSkillLevel ? i : i + 1;
+        b->SetActive(i < shown);
+        if (auto* rt = b->GetComponent<RectTransform>()) rt->SetAnchoredPosition(glm::vec2(170 + slot * 20, -10));
+        if (auto* img = b->GetComponent<Image>())
+            gm->InitImage(img, suitComplete || i < info->maxSkillLevel ? "Image_00111" : "Image_00110");
+        if (Node* o = FindNode(dict, on)) {
+            o->SetActive(i < info->CombinedLevel());
+            if (auto* img = o->GetComponent<Image>())
+                gm->InitImage(img, suitComplete || i < info->curSkillLevel ? "Image_00112" : "Image_00113");
+        }
+    }
+    if (Node* plus = FindNode(dict, "PlusBg")) {
+        plus->SetActive(info->suitID >= 0);
+        if (auto* rt = plus->GetComponent<RectTransform>())
+            rt->SetAnchoredPosition(glm::vec2(170 + info->maxSkillLevel * 20 - 4, -10));
+    }
+}
+
+void EquipItem::LevelUp() {
+    GameManager* gm = GameManager::Instance();
+    EquipInfo* info = gm ? gm->GetEquipInfo(equipID_) : nullptr;
+    if (!info) return;
+    gm->PlaySound(AudioID::ClickButton);
+    const std::string refusal = gm->EquipLevelUpRefusal(equipID_);
+    if (!refusal.empty()) {
+        gm->ShowCommonTip(refusal);
+        return;
+    }
+    if (auto effect = gm->GetEffect(EffectID::LevelUp, ""))
+        Instantiate(effect, glm::vec3(0.0f, -401.0f, 3.0f), glm::quat(1, 0, 0, 0));
+    gm->LevelUpEquipSkill(equipID_, info->skillID);
+}

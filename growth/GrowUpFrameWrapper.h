@@ -1,0 +1,75 @@
+#pragma once
+// GrowUpFrameWrapper: the grow-up frame (GuiFrameID 6). Role view: the current
+// role large (its own camera, far below the scene), one entry per worn skill
+// part to level it with skill clips, six part-type buttons and the role-switch
+// button into the fitting room. Pet view: a carousel of five pet models around
+// the pet on show, its skills, selecting and unlocking it, and the pet lottery
+// (a free draw a server day after an advert, paid draws for 60 diamonds). The
+// frame owns the models and cameras it makes and destroys them when it closes.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Coroutine.h"
+#include "platform/core/Ref.h"
+#include "ui/GuiFrameWrapper.h"
+
+struct Reward;
+
+class GrowUpFrameWrapper : public GuiFrameWrapper {
+  public:
+    const char* TypeName() const override { return "GrowUpFrameWrapper"; }
+
+    // Shared with the other frames: the role or pet shown, and which view opens.
+    static inline int curIndex = -1;
+    static inline bool isFromFittingRoom = false;
+    static inline int toggleIdx = 0;
+    static void InitEquip() { toggleIdx = 0; }
+    static void InitPet() { toggleIdx = 1; }
+
+    static constexpr int petPayLotteryDiamond = 60;
+    static constexpr glm::vec3 posInGrowUp{0.0f, -400.0f, 2.5f};
+    static constexpr float scaleInGrowUp = 0.7f;
+    static constexpr glm::vec3 petSlots[5] = {
+        {-2.2f, -200.3f, 5.0f}, {-1.1f, -200.3f, 5.0f}, {0.0f, -200.8f, 5.0f}, {1.1f, -200.3f, 5.0f}, {2.2f, -200.3f, 5.0f}};
+    static constexpr float smallScale = 0.5f, bigScale = 1.0f;
+
+    void OnStart(ElementDict& dict) override;
+    void OnShowTextAndImage(ElementDict& dict) override;
+    void OnButtonClick(engine::Button* btn) override;
+    // The toggles do nothing here beyond the base (which logs a missing one).
+    void OnToggleClick(engine::Toggle* tgl) override { GuiFrameWrapper::OnToggleClick(tgl); }
+
+    // The view now set up (0 role, 1 pet) and the centred pet model.
+    int View() const { return view_; }
+    engine::Node* CenterPet() const;
+    bool IsMoving() const { return moving_; }
+
+  protected:
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void Init(int index);
+    void RefreshCounters();
+    void RefreshRoleView();
+    void RefreshPetView();
+    void RefreshRedPoints();
+    void PlaceRole(engine::Node* role);
+    engine::Routine MoveRole(engine::Ref<engine::Node> role, glm::vec3 from, float fromScale);
+    void BuildPets();
+    void DestroyPets();
+    void StepCarousel(int dir);
+    engine::Routine MovePets();
+    void OpenResult(const Reward* reward);
+    engine::Routine ShowReward(Reward reward);
+    void FreeDraw();
+    void PayDraw();
+    void GoToFittingRoom(int page);
+    void Close(GuiFrameID to);
+
+    int view_ = -1;
+    bool moving_ = false;
+    engine::Ref<engine::Node> role_, roleCamera_, petCamera_;
+    std::vector<engine::Ref<engine::Node>> pets_;  // the five carousel models, left to right
+};
