@@ -55,13 +55,16 @@ TEST_P(SceneChangeReferenceTest, LeavingTheRunSceneLeavesNoReferenceIntoIt) {
     ASSERT_EQ(game.GetEngine().Scenes().ActiveSceneName(), next);
     ASSERT_EQ(GameManager::Instance(), gm);  // the manager lives on
 
-    // The park puts its own role in (the run's runner is gone with its scene);
-    // the race scene has none yet.
+    // The park puts its own role in once its loading completes (the run's runner
+    // is gone with its scene); the race scene has none.
     EXPECT_FALSE(runRunner) << "the runner of the run scene outlived it";
-    if (next == "ScenePlayground")
+    if (next == "ScenePlayground") {
+        for (int i = 0; i < 150 && !gm->playerCtrl; ++i)
+            game.RunFrames(1);
         EXPECT_TRUE(gm->playerCtrl) << "the park's role is the current player";
-    else
+    } else {
         EXPECT_FALSE(gm->playerCtrl) << "the runner of the run scene is still referenced";
+    }
     EXPECT_EQ(gm->patternCtrl, nullptr) << "the track of the run scene is still referenced";
     EXPECT_EQ(PatternController::Instance(), nullptr);
     CallEveryForwarder(*gm);
