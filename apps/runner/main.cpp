@@ -13,6 +13,7 @@
 #include "apps/runner/RunnerOptions.h"
 #include "apps/runner/ScriptRunner.h"
 #include "apps/runner/ShowcaseRow.h"
+#include "apps/runner/WebPage.h"
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
 #include "online/CloudSave.h"
@@ -168,19 +169,27 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     }
     if (script) script->Attach(engine);
 
-    int64_t frames = shell.Run(options.frames);
-    if (demo) demo->Finish();
-    if (pilot && options.headless) std::cout << pilot->SummaryJson(frames) << std::endl;
-    Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
-              engine.Scenes().ActiveSceneName());
-    if (shell.ScreenshotsFailed() > 0) return 1;
-    if (!script) return 0;
-    script->Detach();
-    if (!script->Finished() && !script->RestartRequested()) {
-        std::cerr << options.script << ": the game ended before the script did\n";
-        return 1;
-    }
-    return script->ExitCode();
+    // What happens once the frames have run; the exit code.
+    auto finish = [&](int64_t frames) {
+        if (demo) demo->Finish();
+        if (pilot && options.headless) std::cout << pilot->SummaryJson(frames) << std::endl;
+        Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
+                  engine.Scenes().ActiveSceneName());
+        if (shell.ScreenshotsFailed() > 0) return 1;
+        if (!script) return 0;
+        script->Detach();
+        if (!script->Finished() && !script->RestartRequested()) {
+            std::cerr << options.script << ": the game ended before the script did\n";
+            return 1;
+        }
+        return script->ExitCode();
+    };
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's frames run the game and this call does not return;
+    // the exit code goes to the page when the loop ends.
+    if (!options.headless) shell.Run(options.frames, [&](int64_t frames) { WebPage::ReportExit(finish(frames)); });
+#endif
+    return finish(shell.Run(options.frames));
 }
 
 }  // namespace
