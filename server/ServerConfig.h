@@ -39,6 +39,7 @@ struct ServerConfig {
     int dbPoolSize = 16;
     std::string logLevel = "info";
     std::string logFile;
+    std::string webRoot;  // the browser build's static files, served under "/"; empty: none
 
     // Empty when the settings can work together; otherwise what is wrong.
     std::string Validate() const;

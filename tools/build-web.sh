@@ -122,4 +122,20 @@ cmake --build "$web/game" -j "$jobs" --target runner
 rm -rf "$out"
 mkdir -p "$out"
 for f in index.html index.js index.wasm index.data; do cp "$web/game/apps/runner/$f" "$out/"; done
-echo "== the site is in ${out#"$top"/}: $(du -sh "$out" | cut -f1) before compression"
+# Compressed copies beside the files where that pays (runner-server sends the one
+# the browser accepts): brotli and gzip, each kept when it saves a tenth or more.
+for f in "$out"/index.*; do
+  size=$(stat -c %s "$f")
+  brotli -q 11 -f -k -o "$f.br" "$f"
+  gzip -9 -n -c "$f" >"$f.gz"
+  for c in "$f.br" "$f.gz"; do
+    [ $(($(stat -c %s "$c") * 10)) -lt $((size * 9)) ] || rm -f "$c"
+  done
+done
+raw=$(cat "$out"/index.html "$out"/index.js "$out"/index.wasm "$out"/index.data | wc -c)
+first=0
+for f in index.html index.js index.wasm index.data; do
+  if [ -f "$out/$f.br" ]; then first=$((first + $(stat -c %s "$out/$f.br")))
+  else first=$((first + $(stat -c %s "$out/$f"))); fi
+done
+echo "== the site is in ${out#"$top"/}: first visit $((raw / 1024)) KiB, $((first / 1024)) KiB with brotli"

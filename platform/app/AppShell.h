@@ -64,7 +64,8 @@ class AppShell final : public EngineSystem {
 
     // Runs frames until `maxFrames` (-1: no limit) or a quit; returns how many ran.
     // Waits for the screenshots before it returns. In the browser a windowed Run
-    // does not return (see MainLoop): `ended` gets the frame count instead.
+    // returns at once and the frames run later (see MainLoop): `ended` gets the
+    // frame count when they stop, and the shell must outlive the call.
     int64_t Run(int64_t maxFrames = -1, std::function<void(int64_t frames)> ended = {});
     // Screenshots that could not be written (logged with their paths), over every Run.
     int ScreenshotsFailed() const { return screenshotsFailed_; }

@@ -98,9 +98,11 @@ void BrowserFrame(void* arg) {
 
 int64_t MainLoop::RunInBrowser(const std::function<void()>& afterFrame) {
     auto* state = new BrowserLoop{&engine_, options_, afterFrame};
-    // 0: on the browser's animation frame; 1: do not return, keeping the caller's stack.
-    emscripten_set_main_loop_arg(&BrowserFrame, state, 0, 1);
-    return 0;  // not reached
+    // 0: on the browser's animation frame; 0: return now. (Simulating an endless
+    // loop instead would unwind the caller's stack with an exception, which
+    // WebAssembly's exception handling turns into running its destructors.)
+    emscripten_set_main_loop_arg(&BrowserFrame, state, 0, 0);
+    return 0;
 }
 #endif
 

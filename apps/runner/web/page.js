@@ -26,6 +26,13 @@
   if (script) args.push('--script', '/scripts/scenario.txt');
   Module.arguments = args;
 
+  Module.canvas = document.getElementById('canvas');
+  // A lost WebGL context (the phone reclaimed the GPU) is not restored by the game:
+  // the page says so and a reload starts again.
+  Module.canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    Module.setStatus('The graphics were lost: reload the page to play on.');
+  });
   const statusBox = document.getElementById('status');
   Module.setStatus = function (text) {
     if (statusBox) statusBox.textContent = text || '';
