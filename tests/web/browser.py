@@ -169,6 +169,16 @@ class Page:
                 raise BrowserError(f"still false after {timeout} s: {expression}")
             time.sleep(interval)
 
+    def touch(self, points_by_step):
+        """Sends touch events as a phone's screen does: each step is (type,
+        [(x, y), ...]) in CSS pixels, type touchStart, touchMove or touchEnd."""
+        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        for kind, points in points_by_step:
+            self.send("Input.dispatchTouchEvent", {
+                "type": kind,
+                "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
+            time.sleep(0.1)
+
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", {"format": "png"}, timeout=120)["data"]
         with open(path, "wb") as f:

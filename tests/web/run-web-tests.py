@@ -15,6 +15,8 @@ window.runnerOutput, which this script reads. In order:
                     frame is measured; screenshot of the login frame
   returning_player  the page reloaded in the same browser: the id and the accepted
                     agreement came back from IndexedDB, the same player logs in
+  touch             a touch event of the browser (emulated as a phone's) presses
+                    the agreement's button
   server_away       the server is stopped once the page has loaded and started
                     again (same port) after the login failed: the retry logs in
   run               into a run (?start-run) with the autopilot: frame figures and
@@ -158,10 +160,25 @@ def main():
             if code != 0:
                 print(game_output(page)[-3000:])
 
+            # 3. A real touch of the page presses a button.
+            def touch_agree(i, t, state):
+                if i != 0:
+                    return
+                rect = json.loads(page.evaluate(
+                    "JSON.stringify(document.getElementById('canvas').getBoundingClientRect())"))
+                # The agreement's button: the middle of the canvas, three quarters down.
+                x = rect["left"] + rect["width"] * 0.5
+                y = rect["top"] + rect["height"] * 0.753
+                page.touch([("touchStart", [(x, y)]), ("touchEnd", [])])
+            code, got = play(page, server.url + "/?lang=en&script=/scenarios/touch.txt", 120, touch_agree)
+            check("touch", code, got, "SceneLogin")
+            if code != 0:
+                print(game_output(page)[-3000:])
+
         with browser.Browser() as b:  # a browser of its own: a fresh device
             page = b.open("about:blank")
 
-            # 3. The server goes away and comes back.
+            # 4. The server goes away and comes back.
             def away(i, t, state):
                 if i == 0:
                     server.stop()
@@ -176,7 +193,7 @@ def main():
             if code != 0:
                 print(game_output(page)[-3000:])
 
-            # 4. A run, with its frame figures and a screenshot.
+            # 5. A run, with its frame figures and a screenshot.
             marks = {}
 
             def in_run(i, t, state):
