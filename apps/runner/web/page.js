@@ -1,9 +1,11 @@
 // The page side of the browser build, run before the game starts (emcc --pre-js).
 //
 // The page address picks what a command line would: ?lang=zh|en, ?seed=N,
-// ?server=URL (default: the page's own origin, where runner-server serves both
-// the page and the game's endpoints), ?start-run, ?unpaced, ?script=PATH (a
-// scenario script fetched from the same origin and played as --script plays it).
+// ?frames=N, ?start-run, ?unpaced, ?verbose, ?script=PATH (a scenario script
+// fetched from the same origin and played as --script plays it). The game server
+// is always the page's own origin, where runner-server serves both the page and
+// the game's endpoints: a link cannot send a player's id and record elsewhere,
+// nor play a script from another site.
 //
 // The data folder (/data: the settings store, saves, logs) lives in the browser's
 // IndexedDB: it is loaded before the game starts and written back after every
@@ -14,15 +16,18 @@
 // the game's own work took in them).
 (function () {
   const params = new URLSearchParams(location.search);
-  const args = ['--assets', '/assets', '--data-dir', '/data',
-                '--server', params.get('server') || location.origin];
+  const args = ['--assets', '/assets', '--data-dir', '/data', '--server', location.origin];
   for (const name of ['lang', 'seed', 'frames']) {
     if (params.has(name)) args.push('--' + name, params.get(name));
   }
   for (const name of ['start-run', 'unpaced', 'verbose']) {
     if (params.has(name)) args.push('--' + name);
   }
-  const script = params.get('script');
+  let script = params.get('script');
+  if (script && new URL(script, location.href).origin !== location.origin) {
+    console.warn('not playing a script from another site: ' + script);
+    script = null;
+  }
   if (script) args.push('--script', '/scripts/scenario.txt');
   Module.arguments = args;
 
