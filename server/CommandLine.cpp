@@ -91,6 +91,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, ServerC
                    "The game's assets folder, whose race tracks uploaded race records are replayed on "
                    "(default: the assets the server was built with)");
     app.add_option("--log-file", config.logFile, "Also write the log to this file");
+    app.add_option("--web-root", config.webRoot,
+                   "Serve the game's browser build (tools/build-web.sh) from this folder under /");
     app.footer(
         "Environment: RUNNER_SERVER_DATABASE and RUNNER_SERVER_SALT stand in for --database and --salt.\n"
         "Precedence: command line, then environment, then the config file.");

@@ -68,6 +68,7 @@ GameServer::GameServer(const ServerConfig& config, std::unique_ptr<Storage> stor
       storage_(std::move(storage)),
       limiter_(config.rateLimit, config.ResolvedBurst()),
       service_(std::make_unique<GameService>(ServiceSettings(config), *storage_, metrics_)),
+      site_(config.webRoot.empty() ? nullptr : std::make_unique<StaticSite>(config.webRoot)),
       front_(FrontSettings(config), *this) {
     // Race records are replayed on the game's own tracks before they are stored;
     // a fresh store gets the tracks' built-in records as its first opponents.
@@ -121,6 +122,24 @@ void GameServer::GiveId(HttpRequest& request) const {
 std::optional<HttpResponse> GameServer::Admit(HttpRequest& req) {
     GiveId(req);
     const Endpoint::Info& endpoint = Endpoint::Find(req.path);
+    // The browser build's files: GET and HEAD without a body, like the endpoints that read.
+    if (endpoint.id == Endpoint::Unknown && site_ && site_->Has(req.path)) {
+        if (req.method != "GET" && req.method != "HEAD") {
+            HttpResponse refusal = Refuse(req, 405, "method not allowed", true);
+            refusal.Set("Allow", "GET, HEAD");
+            return refusal;
+        }
+        std::optional<std::int64_t> length;
+        if (req.Has("Content-Length")) length = DecimalText::Parse(req.Value("Content-Length"), 0, INT64_MAX / 2);
+        if (req.Has("Transfer-Encoding") || length.value_or(0) > 0)
+            return Refuse(req, 400, "unexpected request body", true);
+        if (!limiter_.Allow(ClientAddress(req), RateLimiter::Clock::now())) {
+            HttpResponse refusal = Refuse(req, 429, "too many requests", false);
+            refusal.Set("Retry-After", "1");
+            return refusal;
+        }
+        return std::nullopt;
+    }
     if (endpoint.id == Endpoint::Unknown) {
         return Refuse(req, 404, "unknown path", req.Has("Content-Length") || req.Has("Transfer-Encoding"));
     }
@@ -166,6 +185,8 @@ bool GameServer::ServesInline(const HttpRequest& request) const {
     // where that never waits (SQLite) the two hand-overs to a worker and back
     // would cost more than the read.
     switch (Endpoint::Find(request.path).id) {
+        case Endpoint::Unknown:  // admitted: a file of the browser build, in memory
+            return true;
         case Endpoint::Ver:
         case Endpoint::Video:
         case Endpoint::Now:
@@ -181,6 +202,12 @@ bool GameServer::ServesInline(const HttpRequest& request) const {
 HttpResponse GameServer::Serve(HttpRequest& req) {
     RequestContext::Adopt(req.id, req.started);
     const Endpoint::Id endpoint = Endpoint::Find(req.path).id;
+    if (endpoint == Endpoint::Unknown && site_) {
+        if (std::optional<HttpResponse> file = site_->Serve(req)) {
+            file->headers.push_back({kRequestIdHeader, req.id});
+            return std::move(*file);
+        }
+    }
     try {
         return Answer(req, ServeEndpoint(req, endpoint));
     } catch (const std::exception& e) {

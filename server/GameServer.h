@@ -12,6 +12,7 @@
 #include "server/Metrics.h"
 #include "server/RateLimiter.h"
 #include "server/ServerConfig.h"
+#include "server/StaticSite.h"
 #include "server/Storage.h"
 
 namespace runner::server {
@@ -71,6 +72,7 @@ class GameServer final : private HttpHandler {
     RateLimiter limiter_;
     std::unique_ptr<GameService> service_;
     std::unique_ptr<RaceVerifier> raceVerifier_;
+    std::unique_ptr<StaticSite> site_;  // the browser build, with --web-root
     HttpFront front_;
     int port_ = -1;
     std::thread thread_;

@@ -43,6 +43,7 @@ struct ServerConfig {
     // replayed on; empty: the assets of the tree the server was built from.
     std::string assetsDir;
     std::string ResolvedAssetsDir() const;
+    std::string webRoot;  // the browser build's static files, served under "/"; empty: none
 
     // Empty when the settings can work together; otherwise what is wrong.
     std::string Validate() const;

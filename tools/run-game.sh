@@ -6,11 +6,33 @@
 # RUNNER_SERVER_URL set) the game talks to that server instead and none is
 # started. Extra arguments go to the game (see --help). Without a display it
 # runs headless.
+#
+# tools/run-game.sh --web [PORT] builds the browser version (tools/build-web.sh)
+# and serves it with the game server on every address of this machine (port 8080
+# unless given), printing the addresses to open in a phone's browser on the same
+# network; the server's data goes to the game's data folder ("server-web/").
+# Ctrl-C stops it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 cmake --preset release >/dev/null
+
+if [ "${1:-}" = "--web" ]; then
+  port=${2:-8080}
+  tools/build-web.sh
+  cmake --build --preset release --target runner-server >/dev/null
+  server_dir="${XDG_DATA_HOME:-$HOME/.local/share}/runner/server-web"
+  mkdir -p "$server_dir"
+  echo "run-game: open the game in a browser on this network at:"
+  for ip in $(hostname -I 2>/dev/null) 127.0.0.1; do
+    case $ip in *:*) ;; *) echo "    http://$ip:$port/" ;; esac
+  done
+  echo "run-game: (Ctrl-C stops the server; its log is $server_dir/runner-server.log)"
+  # Listening on every address is what lets a phone reach it: anyone on the network can.
+  exec build/release/server/runner-server --listen 0.0.0.0 --port "$port" --data-dir "$server_dir" \
+    --log-file "$server_dir/runner-server.log" --web-root build/web/site
+fi
 
 args=("$@")
 remote="${RUNNER_SERVER_URL:-}"

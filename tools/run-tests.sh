@@ -19,6 +19,11 @@
 #   load tests     tests/load (slow clients, soaks, storms): alone, one at a time,
 #                  since they open many sockets and measure latency; each has a
 #                  fixed time
+#   web            the browser build (tools/build-web.sh, which installs emscripten
+#                  and chromium first and builds the web libraries once) played in
+#                  headless Chromium against the sanitizer build's runner-server:
+#                  login, reload, the server away and back, a run; screenshots and
+#                  figures in build/ci-sanitize/web
 #
 # Usage: tools/run-tests.sh [stage ...]   (default: every stage; "build" is run
 # first whenever a later stage needs it)
@@ -64,6 +69,10 @@ autopilot_run() {
 test_suites() { tools/with-postgres.sh ctest --preset "$preset" -j "$(nproc)" -LE '^load'; }
 fuzz() { tools/replay-fuzz.sh 15; }
 load_tests() { tools/with-postgres.sh ctest --preset "$preset" -j 1 -L '^load' --no-tests=ignore; }
+web() {
+  tools/build-web.sh --jobs "$(nproc)"
+  python3 -u tests/web/run-web-tests.py "$build/server/runner-server" build/web/site "$build/web"
+}
 
 wanted=("$@")
 want() {
@@ -75,7 +84,7 @@ want() {
 
 tools/install-deps.sh
 if want build || want "asset check" || want "headless run" || want "autopilot run" || want "test suites" ||
-  want "load tests"; then
+  want "load tests" || want web; then
   stage "build" build_all
 fi
 want "asset check" && stage "asset check" asset_check
@@ -84,6 +93,7 @@ want "autopilot run" && stage "autopilot run" autopilot_run
 want "test suites" && stage "test suites" test_suites
 want "fuzz" && stage "fuzz" fuzz
 want "load tests" && stage "load tests" load_tests
+want web && stage "web" web
 
 echo "== stage times"
 total=0

@@ -15,6 +15,7 @@
 #include "apps/runner/RunnerOptions.h"
 #include "apps/runner/ScriptRunner.h"
 #include "apps/runner/ShowcaseRow.h"
+#include "apps/runner/WebPage.h"
 #include "core/GameBoot.h"
 #include "core/GameSetup.h"
 #include "online/CloudSave.h"
@@ -35,6 +36,9 @@
 using namespace engine;
 
 namespace {
+
+// RunGame's answer when the game goes on in the browser's frames after it returns.
+[[maybe_unused]] constexpr int kRunningInBrowser = -1;
 
 // A font the user named that cannot be used would leave every text invisible:
 // the default font is used instead, with a warning naming the file.
@@ -70,7 +74,14 @@ bool ScreenshotWritable(const std::string& path) {
 // One game from start to end: a fresh engine, the window (or none), the first
 // scene, the main loop. Returns the exit code; a scenario script plays along.
 int RunGame(const RunnerOptions& options, ScriptRunner* script) {
-    Engine engine(EngineConfig{.seed = options.seed, .fixedDeltaTime = 0.02f, .headless = options.headless});
+    const EngineConfig config{.seed = options.seed, .fixedDeltaTime = 0.02f, .headless = options.headless};
+#ifdef __EMSCRIPTEN__
+    // In the browser the game runs on after this function has returned (see the
+    // end): the engine and the shell live as long as the page.
+    Engine& engine = *new Engine(config);
+#else
+    Engine engine(config);
+#endif
     // The data folder holds the settings store, the saves and the logs.
     Application::SetDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     Log::Init(options.checkAssets ? std::string() : Application::DataPath(), options.verbose);
@@ -133,7 +144,11 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     shellOptions.paced = !options.unpaced;
     shellOptions.screenshotPath = options.screenshot;
     shellOptions.screenshotFrame = options.screenshotFrame >= 0 ? options.screenshotFrame : options.frames;
+#ifdef __EMSCRIPTEN__
+    AppShell& shell = *new AppShell(engine, shellOptions);
+#else
     AppShell shell(engine, shellOptions);
+#endif
     if (!shell.Ok()) {
         Log::Error("cannot open the game window: {}", shell.Error());
         return 1;
@@ -176,25 +191,44 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     }
     if (script) script->Attach(engine);
 
-    int64_t frames = shell.Run(options.frames);
-    if (demo) demo->Finish();
-    if (pilot && options.headless) std::cout << pilot->SummaryJson(frames) << std::endl;
-    Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
-              engine.Scenes().ActiveSceneName());
-    if (shell.ScreenshotsFailed() > 0) return 1;
-    if (!script) return 0;
-    script->Detach();
-    if (!script->Finished() && !script->RestartRequested()) {
-        std::cerr << options.script << ": the game ended before the script did\n";
-        return 1;
+    // What happens once the frames have run; the exit code.
+    auto finish = [&options, &engine, &shell, script, demo = demo.get(), pilot = pilot.get()](int64_t frames) {
+        if (demo) demo->Finish();
+        if (pilot && options.headless) std::cout << pilot->SummaryJson(frames) << std::endl;
+        Log::Info("ran {} frames, {:.2f} s of game time, scene '{}'", frames, engine.GetTime().time,
+                  engine.Scenes().ActiveSceneName());
+        if (shell.ScreenshotsFailed() > 0) return 1;
+        if (!script) return 0;
+        script->Detach();
+        if (!script->Finished() && !script->RestartRequested()) {
+            std::cerr << options.script << ": the game ended before the script did\n";
+            return 1;
+        }
+        return script->ExitCode();
+    };
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's animation frames run the game once this returns;
+    // the exit code goes to the page when they stop.
+    if (!options.headless) {
+        (void)demo.release();  // both live as long as the page
+        (void)pilot.release();
+        shell.Run(options.frames, [finish](int64_t frames) { WebPage::ReportExit(finish(frames)); });
+        return kRunningInBrowser;
     }
-    return script->ExitCode();
+#endif
+    return finish(shell.Run(options.frames));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The game's whole life: the options, the script, the game (again after a restart).
+int Main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // The game outlives this call in the browser (see RunGame), and so what it uses.
+    static RunnerOptions options;
+    static std::unique_ptr<ScriptRunner> script;
+#else
     RunnerOptions options;
+    std::unique_ptr<ScriptRunner> script;
+#endif
     if (int code = ParseRunnerOptions(argc, argv, options); code >= 0) return code;
     if (options.race >= 0 && (options.headless || !options.replay.empty())) {
         RaceCommandOptions race{options.race, options.replay,
@@ -203,7 +237,6 @@ int main(int argc, char** argv) {
         return RunRaceCommand(race, std::cout, std::cerr);
     }
 
-    std::unique_ptr<ScriptRunner> script;
     if (!options.script.empty()) {
         // The whole script is checked before anything runs.
         ScenarioScript parsed;
@@ -219,6 +252,27 @@ int main(int argc, char** argv) {
     // A script's `restart` ends the game and starts it again on the same data folder.
     while (true) {
         const int code = RunGame(options, script.get());
+        if (code == kRunningInBrowser) return code;
         if (!script || !script->RestartRequested() || script->Finished()) return code;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // In the browser an early end (a bad option, a refused script) or an error
+    // that ends the game is told to the page as well.
+    int code = 70;
+    try {
+        code = Main(argc, argv);
+        if (code == kRunningInBrowser) return 0;  // the page's frames go on
+    } catch (const std::exception& e) {
+        std::cerr << "runner: stopped by an error: " << e.what() << "\n";
+    }
+    WebPage::ReportExit(code);
+    return code;
+#else
+    return Main(argc, argv);
+#endif
 }

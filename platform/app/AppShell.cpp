@@ -89,23 +89,29 @@ IRenderer& AppShell::Renderer() {
     return render_->Renderer();
 }
 
-int64_t AppShell::Run(int64_t maxFrames) {
+int64_t AppShell::Run(int64_t maxFrames, std::function<void(int64_t)> ended) {
     if (!ok_) {
         Log::Error("Not running: {}", error_);
         return 0;
     }
+    auto finish = [this](int64_t frames) {
+        if (renderer_) {
+            if (const int failed = renderer_->FlushScreenshots(); failed > 0) {
+                Log::Error("{} screenshot(s) could not be written", failed);
+                screenshotsFailed_ += failed;
+            }
+        }
+        return frames;
+    };
     MainLoop loop(engine_, MainLoopOptions{.headless = options_.headless,
                                            .fixedDelta = options_.fixedDelta,
                                            .maxFrames = maxFrames,
-                                           .paced = options_.paced});
-    const int64_t frames = loop.Run();
-    if (renderer_) {
-        if (const int failed = renderer_->FlushScreenshots(); failed > 0) {
-            Log::Error("{} screenshot(s) could not be written", failed);
-            screenshotsFailed_ += failed;
-        }
-    }
-    return frames;
+                                           .paced = options_.paced,
+                                           .ended = [finish, ended](int64_t frames) {
+                                               finish(frames);
+                                               if (ended) ended(frames);
+                                           }});
+    return finish(loop.Run());
 }
 
 void AppShell::HandleEvent(const SDL_Event& event) {

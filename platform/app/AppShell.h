@@ -22,6 +22,7 @@
 // the backend installed by then), and destroyed before the engine; one at a time (SDL drives one audio device
 // per process). It is an engine system itself: its input step runs the pump, its end-of-frame step swaps.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,8 +63,10 @@ class AppShell final : public EngineSystem {
     bool Headless() const { return options_.headless; }
 
     // Runs frames until `maxFrames` (-1: no limit) or a quit; returns how many ran.
-    // Waits for the screenshots before it returns.
-    int64_t Run(int64_t maxFrames = -1);
+    // Waits for the screenshots before it returns. In the browser a windowed Run
+    // returns at once and the frames run later (see MainLoop): `ended` gets the
+    // frame count when they stop, and the shell must outlive the call.
+    int64_t Run(int64_t maxFrames = -1, std::function<void(int64_t frames)> ended = {});
     // Screenshots that could not be written (logged with their paths), over every Run.
     int ScreenshotsFailed() const { return screenshotsFailed_; }
 

@@ -1,6 +1,9 @@
 #include "platform/app/Application.h"
 
 #include <spawn.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -101,6 +104,12 @@ bool Application::OpenURL(std::string_view url) {
         Log::Warning("not opening a URL that is not http(s): {}", url);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser: a new tab (or the phone's browser) over the game's page.
+    const std::string u(url);
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, u.c_str());
+    return true;
+#else
     std::string u(url);
     char prog[] = "xdg-open";
     char* argv[] = {prog, u.data(), nullptr};
@@ -112,6 +121,7 @@ bool Application::OpenURL(std::string_view url) {
     // Reap it in the background so no zombie is left behind.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+#endif
 }
 
 void Application::Quit() {

@@ -3,12 +3,19 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 
 namespace engine {
 
 int64_t MainLoop::Run(const std::function<void()>& afterFrame) {
+#ifdef __EMSCRIPTEN__
+    if (!options_.headless) return RunInBrowser(afterFrame);
+#endif
     using Clock = std::chrono::steady_clock;
     int64_t frames = 0;
     // The first frame starts at once and counts as one interval long, as if the
@@ -47,5 +54,56 @@ int64_t MainLoop::Run(const std::function<void()>& afterFrame) {
     }
     return frames;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct BrowserLoop {
+    Engine* engine;
+    MainLoopOptions options;
+    std::function<void()> afterFrame;
+    int64_t frames = 0;
+    double lastMs = -1.0;  // the page clock at the last frame run
+};
+
+void BrowserFrame(void* arg) {
+    auto* state = static_cast<BrowserLoop*>(arg);
+    if (Application::QuitRequested() ||
+        (state->options.maxFrames >= 0 && state->frames >= state->options.maxFrames)) {
+        emscripten_cancel_main_loop();
+        if (state->options.ended) state->options.ended(state->frames);
+        delete state;
+        return;
+    }
+    const double nowMs = emscripten_get_now();
+    const int fps = Application::TargetFrameRate();
+    const double intervalMs = 1000.0 / (fps > 0 ? fps : 30);
+    double dt = intervalMs / 1000.0;
+    if (state->lastMs >= 0.0) {
+        const double sinceMs = nowMs - state->lastMs;
+        // Animation frames come at the display's rate; a frame of the game is run
+        // once its interval has (nearly) passed. The margin of a quarter of a
+        // display frame keeps a 60 Hz display at exactly 30 game frames.
+        if (state->options.paced && fps > 0 && sinceMs < intervalMs - 4.0) return;
+        dt = sinceMs / 1000.0;
+    }
+    state->lastMs = nowMs;
+    state->engine->RunFrame(dt);
+    ++state->frames;
+    if (state->afterFrame) state->afterFrame();
+    // What the frame's own work took, for the page's figures (the drawing itself
+    // goes on in the browser after the callback returns).
+    EM_ASM({ if (Module.runnerFrameDone) Module.runnerFrameDone($0); }, emscripten_get_now() - nowMs);
+}
+}  // namespace
+
+int64_t MainLoop::RunInBrowser(const std::function<void()>& afterFrame) {
+    auto* state = new BrowserLoop{&engine_, options_, afterFrame};
+    // 0: on the browser's animation frame; 0: return now. (Simulating an endless
+    // loop instead would unwind the caller's stack with an exception, which
+    // WebAssembly's exception handling turns into running its destructors.)
+    emscripten_set_main_loop_arg(&BrowserFrame, state, 0, 0);
+    return 0;
+}
+#endif
 
 }  // namespace engine

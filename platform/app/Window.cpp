@@ -32,10 +32,18 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
     w->driver_ = driver ? driver : "";
 
     SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+    // In the browser: WebGL 2, which is OpenGL ES 3.0 (the shaders are adapted at
+    // compile time, see GLShaderProgram).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -75,11 +83,13 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string& 
         error = std::string("OpenGL context not current: ") + SDL_GetError();
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__  // a WebGL 2 context is ES 3.0 whenever it is made at all
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, got " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
+#endif
     // Vsync off; some drivers (Xvfb) cannot change it, which is fine.
     if (SDL_GL_SetSwapInterval(0) != 0) Log::Debug("Swap interval unchanged: {}", SDL_GetError());
     w->contextDescription_ = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +

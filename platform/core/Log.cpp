@@ -47,7 +47,12 @@ LogState& State() {
         st.logger->flush_on(spdlog::level::warn);
         // Registered so that the registry's worker flushes it every second.
         spdlog::register_logger(st.logger);
+#ifdef __EMSCRIPTEN__
+        // The page has no threads for the periodic flush: every line is flushed.
+        st.logger->flush_on(spdlog::level::trace);
+#else
         spdlog::flush_every(std::chrono::seconds(1));
+#endif
         return st;
     }();
     return s;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/data/BrowserStorage.h"
 
 namespace engine {
 
@@ -219,6 +220,7 @@ bool SettingsStore::WriteRow(std::string_view key, const Value& value) {
     if (!ok) Log::Error("settings store: cannot write \"{}\": {}", key, sqlite3_errmsg(db_));
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    if (ok) BrowserStorage::Flush();
     return ok;
 }
 
@@ -233,6 +235,7 @@ bool SettingsStore::RunKeyStatement(sqlite3_stmt* statement, std::string_view ke
     if (!ok) Log::Error("settings store: cannot {} \"{}\": {}", what, key, sqlite3_errmsg(db_));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (ok) BrowserStorage::Flush();
     return ok;
 }
 

@@ -1,5 +1,8 @@
 #include "platform/net/HttpClient.h"
 
+// The desktop client, on libcurl; the browser's is HttpClientFetch.cpp.
+#ifndef __EMSCRIPTEN__
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -190,3 +193,5 @@ void HttpClient::Poll() {
 }
 
 }  // namespace engine
+
+#endif  // !__EMSCRIPTEN__

@@ -14,6 +14,10 @@
 //   HttpClient::Instance().Get("http://127.0.0.1:8080/runner/now.php", 10.0,
 //                              [](const HttpResponse& r) { ... });
 //
+// In the browser the same interface runs on the page's fetch (HttpClientFetch.cpp):
+// same-origin requests with no cookies, no cache and no redirects followed; a
+// reply lands between frames and is called back in the next delivery step.
+//
 // One per engine context (Instance() makes it and adds it to the engine's
 // systems); destroyed with the engine, dropping what is still in flight without
 // calling back. Main thread only.
@@ -70,6 +74,7 @@ class HttpClient final : public EngineSystem {
     void SetMaxReplyBytes(size_t bytes) { maxReplyBytes_ = bytes; }
 
   private:
+    friend void DeliverFetchReply(HttpClient& client, HttpRequestId id, HttpResponse&& response);
     struct Transfer;
     HttpRequestId Start(std::string_view url, const std::string* postBody, double timeoutSeconds,
                         Callback done);

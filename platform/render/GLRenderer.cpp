@@ -368,11 +368,13 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(std::string& error) {
         error = "no current OpenGL context";
         return nullptr;
     }
+#ifndef __EMSCRIPTEN__  // in the browser the context is WebGL 2 (ES 3.0) whenever there is one
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
         error = std::string("OpenGL 3.3 core is needed, the context has ") +
                 reinterpret_cast<const char*>(version);
         return nullptr;
     }
+#endif
     std::unique_ptr<GLRenderer> r(new GLRenderer());
     if (!r->Init(error)) return nullptr;
     return r;
@@ -422,8 +424,10 @@ GLRenderer::~GLRenderer() {
     const GLuint vaos[] = {s.particleVao, s.uiVao, s.skyVao};
     glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &s.whiteTexture);
+#ifndef __EMSCRIPTEN__
     if (s.timerRunning) glEndQuery(GL_TIME_ELAPSED);
     if (s.timers[0] != 0) glDeleteQueries(State::kTimers, s.timers);
+#endif
     for (GLsync& fence : s.inFlight)
         if (fence) glDeleteSync(fence);
 }
@@ -467,7 +471,10 @@ void GLRenderer::State::DrawSky(const CameraView& view, const glm::ivec4& viewpo
     ++stats.drawCalls;
 }
 
+// WebGL 2 has neither GPU timers nor waits on fences: in the browser the page
+// paces the frames it draws, and the GPU time is not known (both steps are empty).
 void GLRenderer::State::BeginFrameTiming() {
+#ifndef __EMSCRIPTEN__
     if (timerRunning) {  // a frame begun and never ended: its timing is dropped
         glEndQuery(GL_TIME_ELAPSED);
         timerRunning = false;
@@ -498,15 +505,18 @@ void GLRenderer::State::BeginFrameTiming() {
     }
     glBeginQuery(GL_TIME_ELAPSED, timers[frameIndex % kTimers]);
     timerRunning = true;
+#endif
 }
 
 void GLRenderer::State::EndFrameTiming() {
+#ifndef __EMSCRIPTEN__
     if (!timerRunning) return;
     glEndQuery(GL_TIME_ELAPSED);
     timerRunning = false;
     timerPending[frameIndex % kTimers] = true;
     inFlight[frameIndex % kFramesInFlight] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     ++frameIndex;
+#endif
 }
 
 // ---------------------------------------------------------------- meshes
@@ -601,6 +611,21 @@ void GLRenderer::DestroyMesh(MeshHandle mesh) {
 
 // ---------------------------------------------------------------- textures
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// One-channel pixels (tightly packed rows) as RGBA: white, the channel as alpha.
+std::vector<uint8_t> WhiteWithAlpha(const void* pixels, int width, int height) {
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<uint8_t> rgba(count * 4, 255);
+    if (!pixels) return rgba;
+    const auto* a = static_cast<const uint8_t*>(pixels);
+    for (size_t i = 0; i < count; ++i)
+        rgba[i * 4 + 3] = a[i];
+    return rgba;
+}
+}  // namespace
+#endif
+
 TextureHandle GLRenderer::CreateTexture(const TextureDesc& desc, const void* pixels) {
     if (desc.width <= 0 || desc.height <= 0) {
         Log::Error("CreateTexture: bad size {}x{}", desc.width, desc.height);
@@ -612,6 +637,14 @@ TextureHandle GLRenderer::CreateTexture(const TextureDesc& desc, const void* pix
     glBindTexture(GL_TEXTURE_2D, t.id);
     s_->cache.texture = t.id;
     const bool alpha = desc.format == TextureFormat::Alpha8;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 has no texture swizzle: a one-channel texture is kept as white with
+    // the channel as alpha, which is what the swizzle gives on the desktop.
+    const std::vector<uint8_t> white = alpha ? WhiteWithAlpha(pixels, desc.width, desc.height)
+                                             : std::vector<uint8_t>();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 alpha && pixels ? white.data() : pixels);
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, desc.width, desc.height, 0,
                  alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (alpha) {
@@ -619,6 +652,7 @@ TextureHandle GLRenderer::CreateTexture(const TextureDesc& desc, const void* pix
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     }
+#endif
     const bool linear = desc.filter == TextureFilter::Linear;
     const GLint minFilter = desc.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                                          : (linear ? GL_LINEAR : GL_NEAREST);
@@ -639,8 +673,17 @@ bool GLRenderer::UpdateTexture(TextureHandle texture, int x, int y, int width, i
         return false;
     glBindTexture(GL_TEXTURE_2D, t->id);
     s_->cache.texture = t->id;
+#ifdef __EMSCRIPTEN__
+    if (t->desc.format == TextureFormat::Alpha8) {
+        const std::vector<uint8_t> white = WhiteWithAlpha(pixels, width, height);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+#else
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height,
                     t->desc.format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+#endif
     if (t->desc.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return true;
 }
@@ -916,6 +959,12 @@ void GLRenderer::EndFrame() {
 // ---------------------------------------------------------------- pictures
 
 void GLRenderer::RequestScreenshot(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    // The page has no threads for the writer and WebGL 2 cannot map a buffer to
+    // read it back: pictures of the game in the browser are the browser's own.
+    Log::Warning("Screenshot '{}' not taken: the browser build writes no screenshots", path);
+    return;
+#endif
     s_->shotRequests.push_back(path);
     ++s_->stats.screenshots;
 }
@@ -955,6 +1004,7 @@ void GLRenderer::State::PollScreenshots(bool wait) {
         const size_t bytes = static_cast<size_t>(shot.width) * shot.height * 4;
         std::vector<uint8_t> pixels(bytes);
         glBindBuffer(GL_PIXEL_PACK_BUFFER, shot.pbo);
+#ifndef __EMSCRIPTEN__  // never reached there (see RequestScreenshot)
         if (const void* mapped =
                 glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT)) {
             std::memcpy(pixels.data(), mapped, bytes);
@@ -962,6 +1012,7 @@ void GLRenderer::State::PollScreenshots(bool wait) {
         } else {
             pixels.clear();  // the writer reports the failure
         }
+#endif
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
         for (size_t p = 0; p < shot.paths.size(); ++p) {
             const bool last = p + 1 == shot.paths.size();

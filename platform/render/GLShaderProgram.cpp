@@ -23,11 +23,25 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return log;
 }
 
+// One source serves both GL flavours. Shaders are written in GLSL 3.30 core and
+// begin with its #version line; in the browser (WebGL 2 is OpenGL ES 3.0) that
+// line becomes GLSL ES 3.00's, with the default precisions ES asks for (the
+// fragment stage has none of its own for floats). Everything else the shaders
+// use reads the same in both languages.
+std::string VersionLine(std::string_view firstLine) {
+#ifdef __EMSCRIPTEN__
+    if (firstLine.starts_with("#version"))
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+#endif
+    return std::string(firstLine) + "\n";
+}
+
 // Inserts the defines right after the first line (the #version line must stay first).
 GLuint Compile(GLenum stage, std::string_view source, std::string_view defines, std::string& error) {
-    std::string text(source);
-    const size_t eol = text.find('\n');
-    text.insert(eol == std::string::npos ? text.size() : eol + 1, std::string(defines));
+    const size_t eol = source.find('\n');
+    std::string text = VersionLine(source.substr(0, eol));
+    text += defines;
+    if (eol != std::string_view::npos) text += source.substr(eol + 1);
     const GLuint shader = glCreateShader(stage);
     const char* src = text.c_str();
     glShaderSource(shader, 1, &src, nullptr);

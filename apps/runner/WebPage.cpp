@@ -1,0 +1,17 @@
+#include "apps/runner/WebPage.h"
+
+#include <cstdio>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+void WebPage::ReportExit(int code) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.runnerExit) Module.runnerExit($0); }, code);
+#else
+    (void)code;
+#endif
+}

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""The browser build's test: the game as a phone's browser would get it, from
+runner-server --web-root, in headless Chromium (WebGL 2 on SwiftShader).
+
+    run-web-tests.py SERVER SITE OUT
+
+SERVER is runner-server, SITE the folder tools/build-web.sh made, OUT a folder
+for the screenshots and the figures (figures.json). Each scenario of
+scenarios/ is played by the page itself (?script=...); the page reports its
+exit code in window.runnerResult and its standard output (the state lines) in
+window.runnerOutput, which this script reads. In order:
+
+  new_player        a fresh browser logs in (the agreement, an id from the server)
+                    into the park; the time from opening the page to the login
+                    frame is measured; screenshot of the login frame
+  returning_player  the page reloaded in the same browser: the id and the accepted
+                    agreement came back from IndexedDB, the same player logs in
+  touch             a touch event of the browser (emulated as a phone's) presses
+                    the agreement's button
+  server_away       the server is stopped once the page has loaded and started
+                    again (same port) after the login failed: the retry logs in
+  run               into a run (?start-run) with the autopilot: frame figures and
+                    a screenshot of the running run
+
+Exit 0 when every scenario passed; the figures are printed and written either way.
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Server:
+    def __init__(self, executable, web_root, data_dir):
+        self.executable, self.web_root, self.data_dir = executable, web_root, data_dir
+        self.proc = None
+        self.port = 0
+
+    def start(self):
+        args = [self.executable, "--listen", "127.0.0.1", "--port", str(self.port), "--data-dir", self.data_dir,
+                "--web-root", self.web_root, "--log-level", "warn"]
+        self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        line = self.proc.stdout.readline()
+        match = re.search(r"listening on (http://[^ ]+):(\d+)", line)
+        if not match:
+            raise RuntimeError("runner-server did not start: " + line + self.proc.stderr.read())
+        self.port = int(match.group(2))
+        self.url = f"http://127.0.0.1:{self.port}"
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.proc = None
+
+
+def states(page):
+    """The state lines the game printed so far, as (page time in ms, object)."""
+    out = page.evaluate("JSON.stringify(window.runnerOutput || [])") or "[]"
+    found = []
+    for entry in json.loads(out):
+        line = entry["line"]
+        if line.startswith("{") and '"scene"' in line:
+            try:
+                found.append((entry["t"], json.loads(line)))
+            except ValueError:
+                pass
+    return found
+
+
+def game_output(page):
+    out = page.evaluate("JSON.stringify(window.runnerOutput || [])") or "[]"
+    return "\n".join(e["line"] for e in json.loads(out))
+
+
+def play(page, url, timeout, on_state=None):
+    """Opens url and waits for the game's result; on_state(index, time, state) is
+    called once for each state line as it comes. Returns (exit code, states)."""
+    page.navigate(url)
+    seen = 0
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            result = page.evaluate("window.runnerResult ? JSON.stringify(window.runnerResult) : ''")
+            got = states(page)
+        except browser.BrowserError:
+            result, got = "", []
+        while seen < len(got):
+            if on_state:
+                on_state(seen, *got[seen])
+            seen += 1
+        if result:
+            return json.loads(result).get("exitCode"), got
+        time.sleep(0.2)
+    return None, states(page)
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    server_exe, site, out = sys.argv[1:]
+    os.makedirs(out, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="runner-web-test-")
+    failures = []
+    figures = {}
+    try:
+        # The site as built, plus the scenario scripts the pages fetch.
+        root = os.path.join(work, "site")
+        shutil.copytree(site, root)
+        shutil.copytree(os.path.join(HERE, "scenarios"), os.path.join(root, "scenarios"))
+        figures["first_visit_bytes_brotli"] = sum(
+            os.path.getsize(os.path.join(site, f + ".br")) if os.path.exists(os.path.join(site, f + ".br"))
+            else os.path.getsize(os.path.join(site, f))
+            for f in ("index.html", "index.js", "index.wasm", "index.data"))
+        server = Server(server_exe, root, os.path.join(work, "server"))
+        server.start()
+
+        def check(name, code, got, expect_scene):
+            last = got[-1][1] if got else {}
+            if code != 0:
+                failures.append(f"{name}: exit code {code}")
+            elif last.get("scene") != expect_scene:
+                failures.append(f"{name}: ended in {last.get('scene')}, not {expect_scene}")
+            print(f"{name}: exit {code}, last state {json.dumps(last)[:200]}")
+
+        with browser.Browser() as b:
+            page = b.open("about:blank")
+
+            # 1. A fresh browser logs in.
+            def at_login(i, t, state):
+                if i == 0:
+                    figures["page_open_to_login_frame_ms"] = round(t)
+                    page.screenshot(os.path.join(out, "login.png"))
+            code, got = play(page, server.url + "/?lang=en&script=/scenarios/new_player.txt", 180, at_login)
+            check("new_player", code, got, "ScenePlayground")
+            player = got[-1][1].get("UserID") if got else None
+            if code != 0:
+                print(game_output(page)[-3000:])
+
+            # 2. The reload keeps the player (IndexedDB).
+            code, got = play(page, server.url + "/?lang=en&script=/scenarios/returning_player.txt", 180)
+            check("returning_player", code, got, "ScenePlayground")
+            again = got[-1][1].get("UserID") if got else None
+            if not player or again != player:
+                failures.append(f"returning_player: player {again!r} after the reload, {player!r} before")
+            if code != 0:
+                print(game_output(page)[-3000:])
+
+            # 3. A real touch of the page presses a button.
+            def touch_agree(i, t, state):
+                if i != 0:
+                    return
+                rect = json.loads(page.evaluate(
+                    "JSON.stringify(document.getElementById('canvas').getBoundingClientRect())"))
+                # The agreement's button: the middle of the canvas, three quarters down.
+                x = rect["left"] + rect["width"] * 0.5
+                y = rect["top"] + rect["height"] * 0.753
+                page.touch([("touchStart", [(x, y)]), ("touchEnd", [])])
+            code, got = play(page, server.url + "/?lang=en&script=/scenarios/touch.txt", 120, touch_agree)
+            check("touch", code, got, "SceneLogin")
+            if code != 0:
+                print(game_output(page)[-3000:])
+
+        with browser.Browser() as b:  # a browser of its own: a fresh device
+            page = b.open("about:blank")
+
+            # 4. The server goes away and comes back.
+            def away(i, t, state):
+                if i == 0:
+                    server.stop()
+                elif i == 1:
+                    server.start()
+            code, got = play(page, server.url + "/?lang=en&script=/scenarios/server_away.txt", 240, away)
+            check("server_away", code, got, "ScenePlayground")
+            if len(got) < 2 or got[1][1].get("frame") != "LoginFrameWrapper":
+                failures.append("server_away: the login did not fail while the server was away")
+            if server.proc is None:
+                server.start()
+            if code != 0:
+                print(game_output(page)[-3000:])
+
+            # 5. A run, with its frame figures and a screenshot.
+            marks = {}
+
+            def in_run(i, t, state):
+                frames = page.evaluate("JSON.stringify(window.runnerFrames)")
+                marks[i] = (t, json.loads(frames))
+                if i == 1:
+                    page.screenshot(os.path.join(out, "run.png"))
+            code, got = play(page, server.url + "/?lang=en&start-run&seed=1&script=/scenarios/run.txt", 240, in_run)
+            check("run", code, got, "SceneParkour")
+            if 0 in marks and 1 in marks:
+                (t0, f0), (t1, f1) = marks[0], marks[1]
+                frames = f1["count"] - f0["count"]
+                if frames > 0:
+                    figures["run_frame_interval_ms"] = round((t1 - t0) / frames, 1)
+                    figures["run_frame_work_ms"] = round((f1["workMs"] - f0["workMs"]) / frames, 1)
+                    figures["run_frames_measured"] = frames
+            if code != 0:
+                print(game_output(page)[-3000:])
+        server.stop()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    with open(os.path.join(out, "figures.json"), "w") as f:
+        json.dump(figures, f, indent=2)
+    print("figures: " + json.dumps(figures))
+    for failure in failures:
+        print("FAILED " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
