@@ -634,9 +634,8 @@ void GameManager::GoToMission(int id) {
         ShopFrameWrapper::shopType = 3;
         SwitchWrapper(GuiFrameID::ShopFrameWrapper);
     } else if (id == 6) {
-        // The park's building mode belongs to the park scene; until it has one
-        // this mission has no destination.
-        Log::Info("GoToMission 6: the park's building mode is not built");
+        // The building missions lead to the park's building mode (the park frame).
+        if (PlaygroundCtrl()) SwitchToBuildingStatus();
     }
 }
 std::vector<Reward> GameManager::GetMissionReward(const std::vector<Reward>& rewards, int id) {
@@ -816,7 +815,7 @@ bool GameManager::BuildingLevelUp(bool fun, int index) {
         onGoldChanged.Raise();
     }
     if (info.brickCost > 0) onBrickChanged.Raise();
-    TimeController::Instance().AddDailyInt("TodayBuildingLevelUpCount", "TodayBuildingLevelUpCount" + UserID, 1);
+    SetTodayBuildingLevelUpCount(1);
     onCoefficientChanged.Raise();
     (fun ? onFunBuildingLevelUp : onFoodBuildingLevelUp).Raise(index);
     return true;
@@ -895,6 +894,7 @@ void GameManager::OfferShopForBuilding(bool goldShort) {
 
 void GameManager::OpenShop(int page) {
     shopPage = page;
+    ShopFrameWrapper::shopType = page;
     SwitchWrapper(GuiFrameID::ShopFrameWrapper);
 }
 
