@@ -84,6 +84,9 @@
 #include "economy/FreeBoxItem.h"
 #include "economy/GoldItem.h"
 #include "economy/PropItem.h"
+// The sky backdrop and the sky coins.
+#include "run/frames/SkyFrameWrapper.h"
+#include "run/items/SkyItem.h"
 
 // The names are the ones template and scene files write; keep them stable.
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -177,6 +180,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<MissionPanel>("MissionPanel");
     registry.Register<WelfarePanel>("WelfarePanel");
     registry.Register<RedPoint>("RedPoint");
+    registry.Register<SkyItem>("SkyItem");
+    registry.Register<SkyFrameWrapper>("SkyFrameWrapper");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {
