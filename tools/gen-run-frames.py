@@ -284,7 +284,7 @@ def run_frame():
 def endless_slot(i):
     """Slot i of the row of four endless boxes (the entry is the shop's own)."""
     return {"template": "@GUI/GuiItem/EndlessBoxItem", "name": "EndlessBoxItem_%d" % i,
-            "overrides": [{"component": "RectTransform", "fields": {"anchoredPosition": [-345 + 230 * i, 120]}}]}
+            "overrides": [{"component": "RectTransform", "fields": {"anchoredPosition": [-345 + 230 * i, 175]}}]}
 
 
 def prepare_frame():
@@ -300,9 +300,9 @@ def prepare_frame():
                              {"path": "DiamondText", "name": "DiamondCount_Text", "component": "Text",
                               "fields": {"text": "0"}}]}
     back = {"template": "@GUI/Widget/BackBtn", "name": "Back2Main"}
-    boxes = node("EndlessBoxRow", [rect((0.5, 0), (0, 40), (940, 500), (0.5, 0)),
+    boxes = node("EndlessBoxRow", [rect((0.5, 0), (0, 50), (940, 450), (0.5, 0)),
                                    image(sprite="@GUI/Common/Panel", type="Sliced", color="#e8def5")], [
-        label("EndlessBoxTip", rect((0.5, 1), (0, -70), (880, 110)), "Small", alignment="MiddleCenter",
+        label("EndlessBoxTip", rect((0.5, 1), (0, -62), (880, 100)), "Small", alignment="MiddleCenter",
               color="#5a3a7a"),
     ] + [endless_slot(i) for i in range(4)])
     content = panel("PrepareContentBg", (960, 1500), pos=(0, 45), children=[
