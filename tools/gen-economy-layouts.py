@@ -197,10 +197,10 @@ def welfare_item():
 
 # --- frames -------------------------------------------------------------------------
 
-def endless_slot(i):
-    x = -345 + i * 230
-    return node("EndlessBoxItem_%d" % i, rect((0.5, 0), (0.5, 0), (x, 150), (210, 250)),
-                image(style="ListRow", color="#f3e8ff"), comp("Button"), comp("EndlessBoxItem"), children=[
+def endless_box_item():
+    """One endless-box slot, shared by the shop's box page and the run's prepare frame."""
+    return template("EndlessBoxItem", rect((0.5, 0), (0.5, 0), (0, 150), (210, 250)),
+                    [image(style="ListRow", color="#f3e8ff"), comp("Button"), comp("EndlessBoxItem")], [
         node("EndlessBoxEmpty", rect((0.5, 0.5), None, (0, 0), (150, 150)),
              image(style="ListRow", color="#e0d4ef", raycastTarget=False)),
         box_art("EndlessBoxBody", "#9b6bd6", (130, 120)),
@@ -209,6 +209,30 @@ def endless_slot(i):
         node("EndlessBox_Get", rect((0.5, 0), (0.5, 0), (0, 34), (170, 60)), image(style="CurrencyBar", color=ACCENT),
              children=[node("EndlessBox_Get_Text", full(), text("ButtonLabel", fontSize=36))]),
         node("EndlessBox_Time", rect((0.5, 0), (0.5, 0), (0, 34), (200, 60)), text("Body", fontStyle="Bold", color="#5a3a7a")),
+    ])
+
+
+def endless_slot(i, y=150):
+    """Slot i of a row of four, its bottom edge y above its parent's."""
+    return {"name": "EndlessBoxItem_%d" % i, "template": "@GUI/GuiItem/EndlessBoxItem",
+            "overrides": [{"component": "RectTransform", "fields": {"anchoredPosition": [-345 + i * 230, y]}}]}
+
+
+def fast_open_tip():
+    """The prompt that finishes an opening box for diamonds or an advert."""
+    return template("FastOpenBoxTipBg", full(), [image(style="Backdrop")], [
+        {"name": "FastOpenBoxPanel", "template": "@GUI/Widget/Panel",
+         "overrides": [{"component": "RectTransform", "fields": {"sizeDelta": [900, 700]}}]},
+        node("FastOpenBoxTip", rect((0.5, 0.5), None, (0, 200), (780, 140)), text("Body")),
+        icon("FastOpenBoxDiamondIcon", "@GUI/Common/IconDiamond", (-80, 50), (90, 90)),
+        node("FastOpenBoxDiamond_Text", rect((0.5, 0.5), None, (60, 50), (200, 90)),
+             text("Title", alignment="MiddleLeft", color=DIAMOND)),
+        button("FastOpenBuyBtn", "ButtonGreen", (205, -190), (370, 128), "FastOpenBuyBtn_Text"),
+        button("FastOpenAdvBtn", "ButtonOrange", (-205, -190), (370, 128), "FastOpenAdvBtn_Text",
+               children=[node("FastOpenAdvBtnMask", full(), image(style="ListRow", color="#8a8a8acc"))]),
+        node("CloseTip", rect((0.5, 0.5), None, (400, 300), (100, 100)), image(style="ButtonPink"),
+             comp("Button", style="ButtonPink"),
+             children=[node("CloseTip_Text", full(), text("ButtonLabel", text="X", raycastTarget=False))]),
     ])
 
 
@@ -261,20 +285,7 @@ def shop_frame():
                    + [endless_slot(i) for i in range(4)])
     treasure = node("ShopTreasureBg", rect(*page), image(style="Panel", color="#fffaf4"),
                     children=[free_box, brick_box, endless])
-    tip = node("FastOpenBoxTipBg", full(), image(style="Backdrop"), active=False, children=[
-        {"name": "FastOpenBoxPanel", "template": "@GUI/Widget/Panel",
-         "overrides": [{"component": "RectTransform", "fields": {"sizeDelta": [900, 700]}}]},
-        node("FastOpenBoxTip", rect((0.5, 0.5), None, (0, 200), (780, 140)), text("Body")),
-        icon("FastOpenBoxDiamondIcon", "@GUI/Common/IconDiamond", (-80, 50), (90, 90)),
-        node("FastOpenBoxDiamond_Text", rect((0.5, 0.5), None, (60, 50), (200, 90)),
-             text("Title", alignment="MiddleLeft", color=DIAMOND)),
-        button("FastOpenBuyBtn", "ButtonGreen", (205, -190), (370, 128), "FastOpenBuyBtn_Text"),
-        button("FastOpenAdvBtn", "ButtonOrange", (-205, -190), (370, 128), "FastOpenAdvBtn_Text",
-               children=[node("FastOpenAdvBtnMask", full(), image(style="ListRow", color="#8a8a8acc"))]),
-        node("CloseTip", rect((0.5, 0.5), None, (400, 300), (100, 100)), image(style="ButtonPink"),
-             comp("Button", style="ButtonPink"),
-             children=[node("CloseTip_Text", full(), text("ButtonLabel", text="X", raycastTarget=False))]),
-    ])
+    tip = {"name": "FastOpenBoxTipBg", "template": "@GUI/GuiItem/FastOpenBoxTipBg", "active": False}
     top = node("ShopTopBar", rect((0, 1), (1, 1), (0, 0), (0, 360), (0.5, 1)), image(color=ACCENT), children=[
         {"name": "CloseShop", "template": "@GUI/Widget/BackBtn"},
         node("ShopTitle", rect((0.5, 1), (0.5, 1), (0, -90), (600, 100)), text("Title")),
@@ -394,5 +405,7 @@ if __name__ == "__main__":
     write("GuiItem", "WelfareItem", welfare_item())
     write("GuiItem", "MissionPanel", mission_panel())
     write("GuiItem", "WelfarePanel", welfare_panel())
+    write("GuiItem", "EndlessBoxItem", endless_box_item())
+    write("GuiItem", "FastOpenBoxTipBg", fast_open_tip())
     write("GuiWrapper", "ShopFrameWrapper", shop_frame())
     write("GuiWrapper", "RewardFrameWrapper", reward_frame())

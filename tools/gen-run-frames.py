@@ -281,9 +281,18 @@ def run_frame():
 
 # ----------------------------------------------------------------- prepare frame
 
+def endless_slot(i):
+    """Slot i of the row of four endless boxes (the entry is the shop's own)."""
+    return {"template": "@GUI/GuiItem/EndlessBoxItem", "name": "EndlessBoxItem_%d" % i,
+            "overrides": [{"component": "RectTransform", "fields": {"anchoredPosition": [-345 + 230 * i, 175]}}]}
+
+
 def prepare_frame():
-    toggles = [prop_toggle(i, rect((0.5, 1), (0, -250 - 230 * i), (860, 210)), wide=True) for i in range(4)]
+    # Four prop rows at the top of the panel, the endless-box row under them with
+    # its tip line, so the whole panel reads from one glance at phone size.
+    toggles = [prop_toggle(i, rect((0.5, 1), (0, -230 - 205 * i), (860, 190)), wide=True) for i in range(4)]
     gold = {"template": "@GUI/Widget/GoldBar", "name": "GoldDetailBg",
+            "components": [{"type": "Button"}],  # the gold counter leads to the shop's gold page
             "overrides": [{"component": "RectTransform", "fields": rt_fields((1, 1), (-380, -54), (300, 84), (1, 1))},
                           {"path": "GoldText", "name": "GoldCount_Text", "component": "Text", "fields": {"text": "0"}}]}
     diamond = {"template": "@GUI/Widget/DiamondBar", "name": "DiamondBg",
@@ -291,15 +300,19 @@ def prepare_frame():
                              {"path": "DiamondText", "name": "DiamondCount_Text", "component": "Text",
                               "fields": {"text": "0"}}]}
     back = {"template": "@GUI/Widget/BackBtn", "name": "Back2Main"}
-    content = panel("PrepareContentBg", (960, 1380), pos=(0, 40), children=[
-        label("PrepareContentTitle", rect((0.5, 1), (0, -100), (760, 100)), "PanelTitle"),
-    ] + toggles + [
-        label("EndlessBoxTip", rect((0.5, 0), (0, 90), (840, 120)), "Small", alignment="MiddleCenter"),
-    ])
-    start = button("ButtonGreen", "StartRunBtn", rt_fields((0.5, 0), (0, 110), (600, 160)), "StartRunBtn_Text",
+    boxes = node("EndlessBoxRow", [rect((0.5, 0), (0, 50), (940, 450), (0.5, 0)),
+                                   image(sprite="@GUI/Common/Panel", type="Sliced", color="#e8def5")], [
+        label("EndlessBoxTip", rect((0.5, 1), (0, -62), (880, 100)), "Small", alignment="MiddleCenter",
+              color="#5a3a7a"),
+    ] + [endless_slot(i) for i in range(4)])
+    content = panel("PrepareContentBg", (960, 1500), pos=(0, 45), children=[
+        label("PrepareContentTitle", rect((0.5, 1), (0, -90), (760, 100)), "PanelTitle"),
+    ] + toggles + [boxes])
+    start = button("ButtonGreen", "StartRunBtn", rt_fields((0.5, 0), (0, 100), (600, 150)), "StartRunBtn_Text",
                    {"fontSize": 56})
+    tip = {"template": "@GUI/GuiItem/FastOpenBoxTipBg", "name": "FastOpenBoxTipBg", "active": False}
     f = frame("PrepareFrameWrapper", [image(style="Backdrop", color="#3d2a5cd9"), {"type": "PrepareFrameWrapper"}],
-              [back, gold, diamond, content, start])
+              [back, gold, diamond, content, start, tip])
     fix_graphics(f)
     return f
 

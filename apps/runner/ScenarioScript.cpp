@@ -1,6 +1,7 @@
 #include "apps/runner/ScenarioScript.h"
 
 #include "apps/runner/state/EconomyState.h"
+#include "apps/runner/state/HoldingsState.h"
 
 #include <charconv>
 #include <fstream>
@@ -152,6 +153,7 @@ std::string Check(ScenarioStep& s) {
         return count(1, 1);
     }
     if (IsEconomyStep(n)) return CheckEconomyStep(s);
+    if (IsHoldingsStep(n)) return count(0, 0);
     if (n == "grant") {
         if (auto e = count(2, 2); !e.empty()) return e;
         double id = 0, c = 0;
@@ -193,7 +195,7 @@ bool ScenarioScript::IsTestStep(const std::string& name) {
     static const std::set<std::string> steps{"open-frame", "grant",      "clock",      "clock-set",   "autopilot",
                                              "die",        "host",       "restart",    "goto-run",    "open-panel",
                                              "win-box",    "record-run", "set-missions"};
-    return steps.count(name) > 0;
+    return steps.count(name) > 0 || IsHoldingsStep(name);
 }
 
 bool ScenarioScript::Load(const std::string& path, std::vector<std::string>& errors) {

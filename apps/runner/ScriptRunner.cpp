@@ -2,6 +2,7 @@
 
 #include "apps/runner/state/OnlineState.h"
 #include "apps/runner/state/EconomyState.h"
+#include "apps/runner/state/HoldingsState.h"
 
 #include <algorithm>
 #include <charconv>
@@ -150,6 +151,7 @@ json ScriptRunner::State() {
     s["timeScale"] = Time::TimeScale();
     AddRunState(s);
     AddEconomyState(s);
+    AddHoldingsState(s);
     AddParkState(s);
     AddGrowthState(s, Autopilot::Current());
     return s;
@@ -305,6 +307,10 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
     }
     if (IsEconomyStep(n)) {
         const std::string error = PlayEconomyStep(s);
+        return error.empty() ? Result::Done : Fail(error);
+    }
+    if (IsHoldingsStep(n)) {
+        const std::string error = PlayHoldingsStep();
         return error.empty() ? Result::Done : Fail(error);
     }
     if (n == "die") {

@@ -9,6 +9,10 @@
 #include "core/GameManager.h"
 #include "data/UserController.h"
 #include "data/UserInfo.h"
+#include "economy/EndlessBoxItem.h"
+#include "economy/RewardFrameWrapper.h"
+#include "economy/ShopController.h"
+#include "economy/ShopFrameWrapper.h"
 #include "online/DesktopHost.h"
 #include "online/SDKManagerCopy.h"
 #include "platform/core/Engine.h"
@@ -306,6 +310,69 @@ TEST_F(RunFrameTest, APropNeitherOwnedNorAffordableIsMaskedInThePrepareFrame) {
     game.RunFrames(1);
     EXPECT_FALSE(shown("ScoreToggleMask"));
     EXPECT_EQ(gm->TotalGold(), 300) << "a reservation spends nothing";
+}
+
+TEST_F(RunFrameTest, ThePrepareFramesBoxRowOpensAndFastOpensTheWonBoxes) {
+    ASSERT_TRUE(gm->AddEndlessBox());
+    gm->SwitchWrapper(GuiFrameID::PrepareFrameWrapper);
+    game.RunFrames(2);
+    auto* prepare = dynamic_cast<PrepareFrameWrapper*>(gm->GetFrameWrapper());
+    ASSERT_TRUE(prepare);
+    ASSERT_EQ(prepare->EndlessBoxItems().size(), 4u);
+    Node* root = prepare->GetNode();
+    auto status = [&](int i) { return prepare->EndlessBoxItems()[static_cast<size_t>(i)].Get()->Status(); };
+    auto shown = [&](const char* name) { return root->FindDeep(name)->ActiveInHierarchy(); };
+    EXPECT_EQ(status(0), EndlessBoxStatus::CanOpen);
+    EXPECT_EQ(status(1), EndlessBoxStatus::Unavailable);
+    EXPECT_FALSE(shown("FastOpenBoxTipBg"));
+    // A box won while the frame is open shows at once, in the next empty slot.
+    ASSERT_TRUE(gm->AddEndlessBox());
+    game.RunFrames(1);
+    EXPECT_EQ(status(1), EndlessBoxStatus::CanOpen);
+
+    Press("EndlessBoxItem_0");
+    EXPECT_EQ(status(0), EndlessBoxStatus::Opening);
+    EXPECT_EQ(status(1), EndlessBoxStatus::Normal) << "one box opens at a time";
+    Press("EndlessBoxItem_1");
+    EXPECT_EQ(CommonTips(), 1) << "a waiting box says another is opening";
+    EXPECT_FALSE(shown("FastOpenBoxTipBg"));
+    Press("EndlessBoxItem_0");
+    ASSERT_TRUE(shown("FastOpenBoxTipBg"));
+    EXPECT_EQ(prepare->fastOpenBoxDiamond, 36);
+    EXPECT_EQ(root->FindDeep("FastOpenBoxDiamond_Text")->GetComponent<Text>()->GetText(), "X36");
+    Press("CloseTip");
+    EXPECT_FALSE(shown("FastOpenBoxTipBg"));
+
+    // Short of diamonds: refused, the box keeps opening, nothing is spent.
+    gm->SetTotalDiamond(35);
+    Press("EndlessBoxItem_0");
+    Press("FastOpenBuyBtn");
+    EXPECT_FALSE(shown("FastOpenBoxTipBg"));
+    EXPECT_EQ(status(0), EndlessBoxStatus::Opening);
+    EXPECT_EQ(gm->TotalDiamond(), 35);
+    // Enough: paid, collected, the reward frame shows the box's prizes and the
+    // waiting box may start.
+    gm->SetTotalDiamond(40);
+    Press("EndlessBoxItem_0");
+    Press("FastOpenBuyBtn");
+    EXPECT_EQ(gm->TotalDiamond(), 4);
+    EXPECT_EQ(status(0), EndlessBoxStatus::Unavailable);
+    EXPECT_EQ(status(1), EndlessBoxStatus::CanOpen);
+    int rewardFrames = 0;
+    for (Node* o : GuiController::Instance().Overlays())
+        if (o->GetComponent<RewardFrameWrapper>()) ++rewardFrames;
+    EXPECT_EQ(rewardFrames, 1);
+}
+
+TEST_F(RunFrameTest, ThePrepareFramesGoldCounterOpensTheShopOnItsGoldPage) {
+    ShopFrameWrapper::shopType = 3;
+    gm->SwitchWrapper(GuiFrameID::PrepareFrameWrapper);
+    game.RunFrames(2);
+    Press("GoldDetailBg");
+    game.RunFrames(2);
+    auto* shop = dynamic_cast<ShopFrameWrapper*>(gm->GetFrameWrapper());
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->curToggleIndex, 1);
 }
 
 TEST_F(RunFrameTest, GoingToTheBackgroundPausesALiveRunButNotADeadOne) {
