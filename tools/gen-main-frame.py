@@ -41,7 +41,7 @@ def entry(name, label, color, pos, amin, red=None, size=(190, 190), art=None):
                  image(style="ListRow", color=color, raycastTarget=False), children=art or []),
             node(label, rect((0, 0), (1, 0), (0, 4), (0, 56), (0.5, 0)),
                  text("Small", fontSize=30, fontStyle="Bold", color=INK, raycastTarget=False,
-                      horizontalOverflow="Overflow"))]
+                      alignment="MiddleCenter", horizontalOverflow="Overflow"))]
     if red:
         kids.append(red_point(red))
     return node(name, rect(amin, amin, pos, size, amin), image(style="ListRow", color="#fffaf4"), comp("Button"),
@@ -57,13 +57,13 @@ def mark(name, ch, color):
     return [node(name, full(), text("Title", text=ch, fontSize=72, color=color, raycastTarget=False))]
 
 
-def play_button(name, picture, color, pos, size, red=None):
+def play_button(name, picture, style, pos, size, red=None):
     kids = [node(picture, rect((0.5, 0.5), None, (0, 0), (size[0] - 40, size[1] - 50)),
                  image(preserveAspect=True, raycastTarget=False))]
     if red:
         kids.append(red_point(red, (-12, -12)))
-    return node(name, rect((0.5, 0), (0.5, 0), pos, size, (0.5, 0)), image(style="ButtonGreen", color=color),
-                comp("Button", style="ButtonGreen"), children=kids)
+    return node(name, rect((0.5, 0), (0.5, 0), pos, size, (0.5, 0)), image(style=style),
+                comp("Button", style=style), children=kids)
 
 
 def figure(label, value, y, color):
@@ -77,11 +77,12 @@ def switch(name, on, label, y):
     return [node(label, rect((0.5, 0.5), None, (-170, y), (420, 90)), text("Body", alignment="MiddleLeft")),
             node(name, rect((0.5, 0.5), None, (230, y), (220, 100)), image(style="ListRow", color="#d8d2dc"),
                  comp("Button"), children=[
+                # The "on" mark covers the off knob: on, the knob sits right on mint.
+                node(name + "_Knob", rect((0, 0.5), None, (50, 0), (84, 84)),
+                     image(style="ListRow", color="#ffffff", raycastTarget=False)),
                 node(on, full(), image(style="ListRow", color=MINT, raycastTarget=False), children=[
                     node(on + "_Knob", rect((1, 0.5), None, (-50, 0), (84, 84)),
-                         image(style="ListRow", color="#ffffff", raycastTarget=False))]),
-                node(name + "_Knob", rect((0, 0.5), None, (50, 0), (84, 84)),
-                     image(style="ListRow", color="#ffffff", raycastTarget=False))])]
+                         image(style="ListRow", color="#ffffff", raycastTarget=False))])])]
 
 
 def setup_panel():
@@ -141,9 +142,9 @@ def main_frame():
               art=mark("AnimationGlyph", "▶", "#ffffff")),
     ])
     bottom = node("MainBottomBar", rect((0, 0), (1, 0), (0, 0), (0, 420), (0.5, 0)), children=[
-        play_button("PlaygroundImgBg", "PlaygroundImg_Text", LEMON, (-350, 80), (300, 200), "PlaygroundRedPoint"),
-        play_button("RacingImgBg", "RacingImg_Text", SKY, (350, 80), (300, 200)),
-        play_button("EndlessImgBg", "EndlessImg_Text", ACCENT, (0, 60), (380, 280)),
+        play_button("PlaygroundImgBg", "PlaygroundImg_Text", "ButtonOrange", (-350, 80), (300, 200), "PlaygroundRedPoint"),
+        play_button("RacingImgBg", "RacingImg_Text", "ButtonBlue", (350, 80), (300, 200)),
+        play_button("EndlessImgBg", "EndlessImg_Text", "ButtonPink", (0, 60), (380, 280)),
     ])
     return template("MainFrameWrapper", full(), [comp("MainFrameWrapper")], [
         top, left, right, bottom, setup_panel(),
