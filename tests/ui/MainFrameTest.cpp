@@ -19,8 +19,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
 #include "tests/harness/BootedGame.h"
 #include "ui/CommonTool.h"
@@ -233,6 +237,28 @@ TEST_F(MainFrameTest, EntriesLeadToTheirFrames) {
         game.RunFrames(2);
         EXPECT_TRUE(gm->IsWrapperActive(c.frame)) << c.button;
     }
+}
+
+TEST_F(MainFrameTest, ATapOnTheCharacterOpensTheFittingRoomUnlessSettingsAreOver) {
+    PlayerController* player = gm->playerCtrl.Get();
+    ASSERT_NE(player, nullptr);
+    Node* camNode = CameraController::Instance().MainCamera();
+    auto* cam = camNode ? camNode->GetComponent<engine::Camera>() : nullptr;
+    ASSERT_NE(cam, nullptr);
+    engine::InputSystem& input = engine::InputSystem::Instance();
+    if (input.ScreenSize().x <= 0) input.SetScreenSize(540, 960);  // headless: no window gave one
+    const glm::ivec2 screen = input.ScreenSize();
+    // The middle of the character's body on the screen.
+    const glm::vec3 at = cam->WorldToScreenPoint(player->GetNode()->Position() + glm::vec3(0.0f, 0.9f, 0.0f),
+                                                 screen.x, screen.y);
+    Press("SetupImg");
+    input.QueueTap(engine::Time::FrameCount() + 1, glm::vec2(at));
+    game.RunFrames(4);
+    EXPECT_TRUE(gm->IsWrapperActive(GuiFrameID::MainFrameWrapper));
+    Press("CloseSetUp");
+    input.QueueTap(engine::Time::FrameCount() + 1, glm::vec2(at));
+    game.RunFrames(4);
+    EXPECT_TRUE(gm->IsWrapperActive(GuiFrameID::FittingRoomFrameWrapper));
 }
 
 }  // namespace
