@@ -80,6 +80,7 @@
 #include "economy/WelfarePanel.h"
 #include "economy/RewardItem.h"
 #include "economy/ShopFrameWrapper.h"
+#include "ui/MainFrameWrapper.h"
 #include "economy/EndlessBoxItem.h"
 #include "economy/FreeBoxItem.h"
 #include "economy/GoldItem.h"
@@ -182,6 +183,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<RedPoint>("RedPoint");
     registry.Register<SkyItem>("SkyItem");
     registry.Register<SkyFrameWrapper>("SkyFrameWrapper");
+    // The main menu.
+    registry.Register<MainFrameWrapper>("MainFrameWrapper");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {

@@ -690,7 +690,15 @@ bool PlayerController::IsOverModel(glm::vec2 screen) const {
 void PlayerController::OnModelTapped() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    // The grow-up frame listens while it is shown. The main menu's way into the
-    // fitting room (unless IsMouseButtonMask) comes with the frame registry.
+    // On the main menu (no panel over it) the character leads to the fitting
+    // room; the grow-up frame listens while it is shown.
+    if (gm->IsWrapperActive(GuiFrameID::MainFrameWrapper)) {
+        if (IsMouseButtonMask) return;
+        if (Node* cameraNode = CameraController::Instance().MainCamera())
+            if (auto* cam = cameraNode->GetComponent<Camera>()) cam->SetEnabled(false);
+        gm->SwitchWrapper(GuiFrameID::FittingRoomFrameWrapper);
+        return;
+    }
+    // Only the grow-up frame listens, and only while it is shown.
     if (!gm->onPlayerClicked.Empty()) gm->onPlayerClicked.Raise();
 }
