@@ -31,9 +31,9 @@
 #include "platform/data/Json.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SettingsStore.h"
+#include "tests/harness/SelfChild.h"
 #include "tests/harness/TempFolder.h"
 
-extern char** environ;
 
 namespace {
 
@@ -87,31 +87,8 @@ struct ChildRun {
 };
 
 ChildRun StartChild(const std::filesystem::path& folder) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return {};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back(std::string(kEnvFolder) + "=" + folder.string());
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=ClaimCrash.*";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], 201);
-        ::execve(self.c_str(), argv, envp.data());
-        _exit(127);
-    }
-    ::close(fds[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
-        return {};
-    }
-    return {pid, fds[0]};
+    const engine::test::SelfChild c = engine::test::StartSelfAsChild("ClaimCrash.*", kEnvFolder, folder.string(), 201);
+    return {c.pid, c.readFd};
 }
 
 int ReadAcks(int fd, int timeoutMs) {

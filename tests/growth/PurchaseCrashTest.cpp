@@ -30,9 +30,9 @@
 #include "platform/data/Json.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SettingsStore.h"
+#include "tests/harness/SelfChild.h"
 #include "tests/harness/TempFolder.h"
 
-extern char** environ;
 
 namespace {
 
@@ -76,27 +76,9 @@ struct ChildRun {
 };
 
 ChildRun StartChild(const std::filesystem::path& folder) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return {};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back(std::string(kEnvFolder) + "=" + folder.string());
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=PurchaseCrash.*";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], kReadyFd);
-        ::execve(self.c_str(), argv, envp.data());
-        _exit(127);
-    }
-    ::close(fds[1]);
-    return {pid, fds[0]};
+    const engine::test::SelfChild c =
+        engine::test::StartSelfAsChild("PurchaseCrash.*", kEnvFolder, folder.string(), kReadyFd);
+    return {c.pid, c.readFd};
 }
 
 TEST(PurchaseCrash, AKilledPurchaseLeavesTheOldStateOrTheNewWithMatchingCurrencies) {

@@ -31,9 +31,9 @@
 #include "platform/data/Json.h"
 #include "platform/data/PlayerPrefs.h"
 #include "platform/data/SettingsStore.h"
+#include "tests/harness/SelfChild.h"
 #include "tests/harness/TempFolder.h"
 
-extern char** environ;
 
 namespace {
 
@@ -92,28 +92,10 @@ class ParkChild : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kChild = ::testing::AddGlobalTestEnvironment(new ParkChild);
 
 pid_t StartChild(const std::filesystem::path& folder, int& ackFd) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    env.push_back(std::string(kEnvFolder) + "=" + folder.string());
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::string filter = "--gtest_filter=ParkLevelUpCrash.*";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], kAckFd);
-        ::execve(self.c_str(), argv, envp.data());
-        _exit(127);
-    }
-    ::close(fds[1]);
-    ackFd = fds[0];
-    return pid;
+    const engine::test::SelfChild c =
+        engine::test::StartSelfAsChild("ParkLevelUpCrash.*", kEnvFolder, folder.string(), kAckFd);
+    ackFd = c.readFd;
+    return c.pid;
 }
 
 size_t ReadAcks(int fd, int timeoutMs) {
