@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/RegisterGameComponents.h"
+#include "park/RegisterParkBehaviours.h"
 #include "platform/anim/AnimationSettings.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/app/RegisterEngineComponents.h"
@@ -20,6 +21,7 @@ void SetupGame(engine::Engine& engine) {
     RegisterGameComponents(registry);
     RegisterGameLayers(engine.Layers());
     RegisterPlayerBehaviours();
+    RegisterParkBehaviours();
     // Controllers named by path ("Animation/Player/Player") come from the assets
     // folder, read once per path: every copy of a role shares its controller (a
     // role switch would otherwise parse the controller and its clips again).

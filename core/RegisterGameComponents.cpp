@@ -28,7 +28,6 @@
 #include "park/PlaygroundController.h"
 #include "park/PlaygroundFrameWrapper.h"
 #include "park/ParkSky.h"
-#include "park/RideMotion.h"
 #include "park/SwitchParkItem.h"
 #include "park/TargetPosition.h"
 #include "park/WorldPanel.h"
@@ -149,7 +148,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SwitchParkItem>("SwitchParkItem");
     registry.Register<WorldPanel>("WorldPanel");
     registry.Register<TargetPosition>("TargetPosition");
-    registry.Register<RideMotion>("RideMotion");
     registry.Register<ParkSky>("ParkSky");
     registry.Register<PlaygroundFrameWrapper>("PlaygroundFrameWrapper");
     // Character growth: the pets' display turn and their animation.

@@ -130,9 +130,11 @@ void PlaygroundFrameWrapper::RefreshConstructionProgress(int) {
 }
 
 void PlaygroundFrameWrapper::RefreshRedPiont() {
-    // The equipment and pet hints belong to growth; until they are part of the
-    // game neither is on.
-    if (Node* n = growUpRedPoint.Get()) n->SetActive(false);
+    // The fitting-room button's dot: some equipment skill or some pet can be
+    // levelled up with what the player holds.
+    GameManager* gm = GameManager::Instance();
+    const bool shown = gm && (gm->EquipRedPoint() || gm->PetRedPoint());
+    if (Node* n = growUpRedPoint.Get(); n && n->ActiveSelf() != shown) n->SetActive(shown);
 }
 
 void PlaygroundFrameWrapper::ChangeGrowUpImage() {

@@ -15,7 +15,8 @@ The parks and their themes:
 A building is drawn once as a list of parts, each shown from a level on (and a
 scaffold shown only below a level): level 1 is the foundation and the frame,
 2 to 4 add the body, the roof and the moving parts, 5 adds the flourish (flags,
-lights, a star). The moving parts turn or swing (RideMotion) from level 3 on.
+lights, a star). The moving parts ride on the rides' animators (see "ride
+animation" below) from the level they are built at.
 
 Run it from the repository root: tools/gen-park.py
 """
@@ -62,14 +63,6 @@ def group(name, children, pos=(0, 0, 0), rot=None, components=None, active=True,
     return n
 
 
-def spin(speed, axis=(0, 1, 0)):
-    return [{"type": "RideMotion", "fields": {"axis": list(axis), "speed": speed}}]
-
-
-def swing(amplitude, axis=(1, 0, 0)):
-    return [{"type": "RideMotion", "fields": {"axis": list(axis), "speed": amplitude, "swing": True}}]
-
-
 def beam(name, a, b, thick, color):
     """A box from point a to point b (for rails, struts and paths)."""
     ax, ay, az = a
@@ -88,6 +81,218 @@ def ring_of(name, count, radius, y, make):
         a = 2 * math.pi * i / count
         out.append(make(f"{name}{i}", math.sin(a) * radius, y, math.cos(a) * radius, math.degrees(a)))
     return out
+
+# ------------------------------------------------------------ ride animation
+#
+# Every ride plays the same four-state machine (platform/anim/FORMAT.md):
+#
+#   Prepare  the ride stands, riders board (PlaygroundPrepare draws how the next
+#            ride begins: "PlaygroundState" 0 -> Start, 1 -> straight to Loop
+#            with a soft 1.5 s cross-fade; "PlaygroundTime" -1)
+#   Start    the run-up; PlaygroundStart first holds it still for 3 or 4 s, then
+#            plays it and at 95 % asks for Loop ("PlaygroundState" 1), which
+#            follows when the run-up has played out
+#   Loop     full speed, one lap a pass; PlaygroundLoop asks for End
+#            ("PlaygroundState" 2) after "PlaygroundTime" seconds, and End
+#            follows where the lap reaches the point End begins at
+#   End      the slow-down, ending exactly in the resting pose; back to Prepare
+#
+# A ride's motion is a set of bone channels, each a pose of (s, v): s the laps
+# travelled (the loop's normalized time), v the share of full speed. The clips
+# are sampled from them so that every state ends in the pose the next begins
+# with: the run-up's last lap fraction is the Loop's entry offset, and the
+# slow-down starts at the Loop's exit time and stops on a whole lap.
+
+KEY_STEP = 0.1
+
+
+def euler_turn(axis, degrees):
+    return [axis[0] * degrees, axis[1] * degrees, axis[2] * degrees]
+
+
+def turn(path, axis=(0, 1, 0), laps=1, base=(0, 0, 0)):
+    """A part turning `laps` times per lap of the ride about `axis`."""
+    return (path, lambda s, v: {"rotation": [b + r for b, r in zip(base, euler_turn(axis, 360.0 * laps * s))]})
+
+
+def rock(path, axis, amplitude, laps=1, phase=0.0, base=(0, 0, 0)):
+    """A part rocking about `axis` with the ride's speed: `laps` swings a lap."""
+    def pose(s, v):
+        a = amplitude * v * math.sin(2 * math.pi * (laps * s + phase))
+        return {"rotation": [b + r for b, r in zip(base, euler_turn(axis, a))]}
+    return (path, pose)
+
+
+def bob(path, bind, height, laps, phase):
+    """A part bobbing up and down with the ride's speed."""
+    def pose(s, v):
+        return {"position": [bind[0], bind[1] + height * v * math.sin(2 * math.pi * (laps * s + phase)), bind[2]]}
+    return (path, pose)
+
+
+def samples(length, step=KEY_STEP):
+    n = max(2, int(math.ceil(length / step - 1e-6)))
+    return [length * i / n for i in range(n + 1)]
+
+
+def clip_from(length, loop, pose_at, channels, step=KEY_STEP):
+    """A clip whose bone keys follow pose_at(t) -> (s, v) through the channels."""
+    curves = {}
+    for t in samples(length, step):
+        s, v = pose_at(t)
+        for path, fn in channels:
+            c = curves.setdefault(path, {"path": path})
+            for key, value in fn(s, v).items():
+                c.setdefault(key, []).append([round(t, 4)] + [round(x, 3) for x in value])
+    return {"length": round(length, 4), "loop": loop, "curves": list(curves.values())}
+
+
+class Ride:
+    """One ride's motion. accelerate: s grows with the square of time in the
+    run-up and the slow-down (turning rides); otherwise s runs on at full pace
+    and only the amplitude grows and fades with v (swinging rides)."""
+
+    def __init__(self, name, channels, lap, run_up, slow_down, accelerate=True):
+        self.name, self.channels, self.lap = name, channels, lap
+        self.run_up, self.slow_down, self.accelerate = run_up, slow_down, accelerate
+
+    def offset(self):
+        """The Loop's normalized time where the run-up leaves the ride."""
+        travelled = self.run_up / (2 * self.lap) if self.accelerate else self.run_up / self.lap
+        return travelled - math.floor(travelled)
+
+    def exit_time(self):
+        """The Loop's normalized time from which the slow-down stops on a whole lap."""
+        if not self.accelerate:
+            return 0.5
+        travelled = self.slow_down / (2 * self.lap)
+        e = math.ceil(travelled) - travelled
+        return e if e > 1e-3 else 1.0 - 1e-3
+
+    def clips(self):
+        L, U, D = self.lap, self.run_up, self.slow_down
+        e = self.exit_time()
+        if self.accelerate:
+            start = lambda t: (t * t / (2 * U * L), t / U)
+            end = lambda t: (e + (t - t * t / (2 * D)) / L, 1 - t / D)
+        else:
+            start = lambda t: (t / L, t / U)
+            end = lambda t: (e + t / L, 1 - t / D)
+        return {
+            "prepare": clip_from(2.0, False, lambda t: (0.0, 0.0), self.channels),
+            "start": clip_from(U, False, start, self.channels),
+            "loop": clip_from(L, True, lambda t: (t / L, 1.0), self.channels),
+            "end": clip_from(D, False, end, self.channels),
+        }
+
+
+class DropRide(Ride):
+    """The drop tower: the carriage climbs, falls, bounces and climbs again."""
+
+    BOTTOM, TOP, FLOOR = 3.0, 10.0, 3.8
+
+    def __init__(self, name):
+        super().__init__(name, [], 6.0, 6.0, 5.0)
+
+    def offset(self):
+        return 0.0
+
+    def exit_time(self):
+        return 0.1  # in the hold at the top
+
+    def clips(self):
+        B, T, F = self.BOTTOM, self.TOP, self.FLOOR
+
+        def smooth(x):
+            x = min(1.0, max(0.0, x))
+            return x * x * (3 - 2 * x)
+
+        def loop_y(t):
+            if t < 1.6:
+                return T
+            if t < 2.3:
+                return T - (T - F) * ((t - 1.6) / 0.7) ** 2
+            if t < 2.8:
+                return F + 0.6 * math.sin(math.pi * (t - 2.3) / 0.5)
+            return F + (T - F) * smooth((t - 2.8) / 3.2)
+
+        def clip(length, loop, y):
+            keys = [[round(t, 4), 0.0, round(y(t), 3), 0.0] for t in samples(length, 0.05)]
+            return {"length": length, "loop": loop, "curves": [{"path": "Carriage", "position": keys}]}
+
+        return {
+            "prepare": clip(2.0, False, lambda t: B),
+            "start": clip(self.run_up, False, lambda t: B + (T - B) * smooth(t / self.run_up)),
+            "loop": clip(self.lap, True, loop_y),
+            "end": clip(self.slow_down, False, lambda t: T - (T - B) * smooth(t / self.slow_down)),
+        }
+
+
+def ride_controller(ride, clip_dir):
+    def state_is(value):
+        return [{"parameter": "PlaygroundState", "mode": "Equals", "threshold": value}]
+    return {
+        "parameters": [{"name": "PlaygroundState", "type": "int", "default": 0},
+                       {"name": "PlaygroundTime", "type": "float", "default": -1.0}],
+        "layers": [{"name": "Base Layer", "stateMachine": {"defaultState": "Prepare", "states": [
+            {"name": "Prepare", "clip": f"{clip_dir}/{ride.name}_prepare.json",
+             "behaviours": [{"type": "PlaygroundPrepare"}],
+             "transitions": [{"to": "Start", "exitTime": 1.0, "conditions": state_is(0)},
+                             {"to": "Loop", "exitTime": 1.0, "conditions": state_is(1),
+                              "duration": 1.5, "fixedDuration": True}]},
+            {"name": "Start", "clip": f"{clip_dir}/{ride.name}_start.json",
+             "behaviours": [{"type": "PlaygroundStart"}],
+             "transitions": [{"to": "Loop", "exitTime": 1.0, "offset": round(ride.offset(), 4),
+                              "conditions": state_is(1)}]},
+            {"name": "Loop", "clip": f"{clip_dir}/{ride.name}_loop.json",
+             "behaviours": [{"type": "PlaygroundLoop"}],
+             "transitions": [{"to": "End", "exitTime": round(ride.exit_time(), 4), "conditions": state_is(2)}]},
+            {"name": "End", "clip": f"{clip_dir}/{ride.name}_end.json",
+             "transitions": [{"to": "Prepare", "exitTime": 1.0}]},
+        ]}}],
+    }
+
+
+def write_clip(path, clip):
+    """Clips are long lists of keys: one curve a line keeps them readable."""
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    lines = ["{", f' "length": {json.dumps(clip["length"])},', f' "loop": {json.dumps(clip["loop"])},', ' "curves": [']
+    curves = [json.dumps(c, separators=(",", ":")) for c in clip["curves"]]
+    lines += ["  " + c + ("," if i + 1 < len(curves) else "") for i, c in enumerate(curves)]
+    lines += [" ]", "}"]
+    with open(full, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def write_ride(ride, folder):
+    """The ride's controller and its four clips under Animation/Park/..."""
+    base = f"Animation/Park/{folder}"
+    for phase, clip in ride.clips().items():
+        write_clip(f"{base}/Clips/{ride.name}_{phase}.json", clip)
+    name = folder.split("/")[-1]
+    write(f"{base}/{name}Controller.json", ride_controller(ride, "Clips"))
+    return f"{base}/{name}Controller"
+
+
+def animator(controller):
+    return {"type": "Animator", "fields": {"controller": controller}}
+
+
+# Scenery that turns or rocks all the time (stars, skaters, a boat): one looping
+# state each, no behaviours.
+DECOR = {}
+
+
+def decor(name, channel, lap):
+    """The components of a piece of scenery that moves for ever."""
+    if name not in DECOR:
+        clip = clip_from(lap, True, lambda t: (t / lap, 1.0), [channel])
+        DECOR[name] = clip
+        write_clip(f"Animation/Park/Decor/Clips/{name}.json", clip)
+        write(f"Animation/Park/Decor/{name}Controller.json", {"layers": [{"name": "Base Layer", "stateMachine": {
+            "states": [{"name": name, "clip": f"Clips/{name}.json"}]}}]})
+    return [animator(f"Animation/Park/Decor/{name}Controller")]
 
 # ------------------------------------------------------- shared building parts
 
@@ -125,7 +330,7 @@ def star(height, color="#ffe14d"):
     return group("Star", [mesh("Core", "Sphere", (0, 0, 0), (0.7, 0.7, 0.7), color, shader="Unlit"),
                           mesh("RayA", "Cube", (0, 0, 0), (1.4, 0.18, 0.18), color, shader="Unlit"),
                           mesh("RayB", "Cube", (0, 0, 0), (0.18, 1.4, 0.18), color, shader="Unlit")],
-                 pos=(0, height, 0), components=spin(60))
+                 pos=(0, height, 0), components=decor("Star", turn(""), 6.0))
 
 # A part list entry: (first level, last level or None, node).
 
@@ -149,13 +354,12 @@ def carousel(p):
     rotor = group("Rotor", [mesh("Deck", "Cylinder", (0, 0.45, 0), (5.0, 0.2, 5.0), c2)] + horses +
                   [mesh("Canopy", "Cone", (0, 3.6, 0), (5.8, 1.6, 5.8), c1),
                    mesh("Valance", "Cylinder", (0, 2.75, 0), (5.9, 0.3, 5.9), c3)])
-    rotor_moving = dict(rotor, components=spin(45))
     return [
         (1, None, foundation(p["base"])),
         (1, 2, scaffold(3.0, 2.4)),
         (2, None, mesh("CenterPole", "Cylinder", (0, 2.0, 0), (0.6, 2.0, 0.6), "#fff4d6")),
         (3, 3, group("RotorStill", [rotor["children"][0]] + horses)),
-        (4, None, rotor_moving),
+        (4, None, rotor),
         (5, None, mesh("Finial", "Sphere", (0, 4.7, 0), (0.6, 0.6, 0.6), "#ffe14d")),
         (5, None, bulbs(2.75, 3.0, 12)),
         (5, None, flags(4.4, 1.2, [c1, c3])),
@@ -182,7 +386,7 @@ def ferris_wheel(p):
         (2, None, group("Legs", legs[:2])),
         (3, None, group("LegsBack", legs[2:])),
         (3, 3, dict(wheel, name="WheelStill")),
-        (4, None, dict(full, components=spin(18, (0, 0, 1)))),
+        (4, None, full),
         (4, None, mesh("Booth", "Cube", (2.2, 0.8, -1.2), (1.2, 1.2, 1.0), c2)),
         (5, None, star(9.4)),
         (5, None, group("RimLights", ring_of("L", 10, 3.9, 0, lambda n, x, y, z, a: mesh(
@@ -201,7 +405,7 @@ def drop_tower(p):
         (2, None, mesh("TowerMid", "Cylinder", (0, 6.0, 0), (0.9, 1.5, 0.9), c1)),
         (3, None, mesh("TowerHigh", "Cylinder", (0, 9.0, 0), (0.8, 1.5, 0.8), c3)),
         (4, None, group("Carriage", [mesh("Ring", "Cylinder", (0, 0, 0), (2.2, 0.3, 2.2), c2)] + seats,
-                        pos=(0, 3.0, 0), components=spin(30))),
+                        pos=(0, DropRide.BOTTOM, 0))),
         (4, None, mesh("Cap", "Cone", (0, 11.2, 0), (1.6, 1.4, 1.6), c1)),
         (5, None, star(12.6)),
         (5, None, bulbs(10.5, 0.6, 8)),
@@ -213,7 +417,7 @@ def swing_ride(p):
     chairs = ring_of("Chair", 8, 2.6, 0, lambda n, x, y, z, a: group(n, [
         mesh("Chain", "Cylinder", (0, -1.0, 0), (0.05, 1.0, 0.05), "#dddddd"),
         mesh("Seat", "Cube", (0, -2.1, 0), (0.5, 0.2, 0.5), [c1, c2, c3][int(n[-1]) % 3])],
-        pos=(x, 0, z), rot=(0, 0, 18)))
+        pos=(x, 0, z), rot=(0, a, 0)))
     top = group("Top", [mesh("Disc", "Cylinder", (0, 0, 0), (6.0, 0.3, 6.0), c2),
                         mesh("Roof", "Cone", (0, 0.9, 0), (6.2, 1.4, 6.2), c1)] + chairs, pos=(0, 6.0, 0))
     return [
@@ -221,24 +425,45 @@ def swing_ride(p):
         (1, 2, scaffold(4.0, 1.8)),
         (2, None, mesh("Mast", "Cylinder", (0, 3.0, 0), (0.7, 3.0, 0.7), c3)),
         (3, 3, dict(top, name="TopStill", children=top["children"][:2])),
-        (4, None, dict(top, components=spin(70))),
+        (4, None, top),
         (5, None, flags(7.3, 0.1, [c3], 1)),
         (5, None, bulbs(6.0, 3.1, 12)),
     ]
 
 
+def coaster_point(s):
+    """The coaster's rail at s laps from the station's side (the rails join 16 of these)."""
+    a = 2 * math.pi * s
+    return (math.sin(a) * 3.4, 1.6 + 2.2 * (1 + math.sin(2 * a)) / 2 + 1.4 * (1 + math.cos(a)) / 2, math.cos(a) * 2.4)
+
+
+def coaster_car(path, lag):
+    """A car riding the rail `lag` laps behind the train's front, facing along it."""
+    def pose(s, v):
+        x, y, z = coaster_point(s - lag)
+        ax, ay, az = coaster_point(s - lag + 0.01)
+        bx, by, bz = coaster_point(s - lag - 0.01)
+        dx, dy, dz = ax - bx, ay - by, az - bz
+        yaw = math.degrees(math.atan2(dx, dz))
+        pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+        return {"position": [x, y + 0.45, z], "rotation": [pitch, yaw, 0]}
+    return (path, pose)
+
+
+COASTER_CARS = [("Car", 0.0), ("Car2", 0.07)]
+
+
 def coaster(p):
     c1, c2, c3 = p["colors"][:3]
-    pts = []
-    for i in range(16):
-        a = 2 * math.pi * i / 16
-        pts.append((math.sin(a) * 3.4, 1.6 + 2.2 * (1 + math.sin(2 * a)) / 2 + 1.4 * (1 + math.cos(a)) / 2,
-                    math.cos(a) * 2.4))
+    pts = [coaster_point(i / 16) for i in range(16)]
     rails = [beam(f"Rail{i}", pts[i], pts[(i + 1) % 16], 0.3, c1) for i in range(16)]
     pillars = [mesh(f"Pillar{i}", "Cylinder", (pts[i][0], pts[i][1] / 2, pts[i][2]), (0.22, pts[i][1] / 2, 0.22),
                     "#fff4d6") for i in range(0, 16, 2)]
-    train = group("Train", [mesh("Car", "Cube", (3.4, 3.3, 0), (0.7, 0.6, 1.2), c2),
-                            mesh("Car2", "Cube", (3.2, 3.2, -1.2), (0.7, 0.6, 1.1), c3)], components=spin(40))
+    cars = []
+    for (name, lag), color, size in zip(COASTER_CARS, [c2, c3], [(0.7, 0.6, 1.2), (0.7, 0.6, 1.1)]):
+        pose = coaster_car(name, lag)[1](0.0, 0.0)
+        cars.append(mesh(name, "Cube", pose["position"], size, color, rot=pose["rotation"]))
+    train = group("Train", cars)
     return [
         (1, None, mesh("Foundation", "Cube", (0, 0.15, 0), (8.0, 0.3, 6.0), p["base"])),
         (1, None, group("PillarsLow", pillars[:4])),
@@ -270,7 +495,7 @@ def pirate_ship(p):
         (2, None, group("FrameFront", frame[:2])),
         (3, None, group("FrameBack", frame[2:])),
         (3, 3, dict(boat, name="BoatStill")),
-        (4, None, dict(boat, components=swing(38, (1, 0, 0)))),
+        (4, None, boat),
         (5, None, mesh("Flag", "Cube", (0, 6.3, 0.4), (0.05, 0.5, 0.8), c2)),
         (5, None, bulbs(0.5, 3.2, 10)),
     ]
@@ -280,14 +505,14 @@ def teacups(p):
     c1, c2, c3 = p["colors"][:3]
     cups = ring_of("Cup", 5, 1.9, 0.6, lambda n, x, y, z, a: group(n, [
         mesh("Cup", "Cylinder", (0, 0.35, 0), (1.2, 0.5, 1.2), [c1, c2, c3][int(n[-1]) % 3]),
-        mesh("Rim", "Torus", (0, 0.8, 0), (1.25, 0.4, 1.25), "#ffffff")], pos=(x, y, z), components=spin(90)))
+        mesh("Rim", "Torus", (0, 0.8, 0), (1.25, 0.4, 1.25), "#ffffff")], pos=(x, y, z)))
     plate = group("Plate", [mesh("Disc", "Cylinder", (0, 0.45, 0), (5.4, 0.15, 5.4), "#ffffff")] + cups)
     return [
         (1, None, foundation(p["base"], 6.0)),
         (1, 2, scaffold(1.6, 2.4)),
         (2, None, mesh("Teapot", "Sphere", (0, 1.2, 0), (1.3, 1.1, 1.3), c3)),
         (3, 3, dict(plate, name="PlateStill")),
-        (4, None, dict(plate, components=spin(25))),
+        (4, None, plate),
         (4, None, mesh("TeapotLid", "Cone", (0, 2.0, 0), (0.8, 0.6, 0.8), c1)),
         (5, None, mesh("Canopy", "Cone", (0, 4.2, 0), (6.6, 1.0, 6.6), c2)),
         (5, None, group("CanopyPoles", ring_of("P", 4, 3.0, 0, lambda n, x, y, z, a: mesh(
@@ -312,8 +537,8 @@ def lighthouse_slide(p):
         (4, None, group("SlideLow", slide[6:])),
         (4, None, mesh("Lamp", "Cylinder", (0, 8.6, 0), (1.3, 0.8, 1.3), "#fff2a0", shader="Unlit")),
         (4, None, mesh("Cap", "Cone", (0, 9.6, 0), (1.7, 1.2, 1.7), c3)),
-        (5, None, group("Beam", [mesh("Ray", "Cube", (0, 0, 2.0), (0.3, 0.3, 4.0), "#fff6c0", shader="Unlit")],
-                        pos=(0, 8.6, 0), components=spin(90))),
+        (4, None, group("Beam", [mesh("Ray", "Cube", (0, 0, 2.0), (0.3, 0.3, 4.0), "#fff6c0", shader="Unlit")],
+                        pos=(0, 8.6, 0))),
         (5, None, flags(10.3, 0.1, [c2], 1)),
     ]
 
@@ -331,7 +556,7 @@ def bumper_cars(p):
         (1, None, mesh("Foundation", "Cube", (0, 0.15, 0), (6.2, 0.3, 6.2), "#5b6b80")),
         (1, 2, scaffold(2.5, 2.6)),
         (2, None, group("Walls", walls)),
-        (3, None, dict(cars, components=spin(35))),
+        (3, None, cars),
         (4, None, group("Posts", posts)),
         (4, None, mesh("Roof", "Cube", (0, 3.7, 0), (6.4, 0.3, 6.4), c1)),
         (5, None, mesh("RoofTop", "Cone", (0, 4.4, 0), (4.0, 1.0, 4.0), c2)),
@@ -350,11 +575,64 @@ def octopus(p):
         (1, 2, scaffold(3.0, 2.0)),
         (2, None, mesh("Column", "Cylinder", (0, 1.7, 0), (0.8, 1.7, 0.8), c3)),
         (3, 3, dict(head, name="HeadStill")),
-        (4, None, dict(head, components=spin(50))),
+        (4, None, head),
         (5, None, group("Eyes", [mesh("EyeL", "Sphere", (-0.4, 4.0, -0.75), (0.3, 0.3, 0.3), "#ffffff"),
                                  mesh("EyeR", "Sphere", (0.4, 4.0, -0.75), (0.3, 0.3, 0.3), "#ffffff")])),
         (5, None, bulbs(0.4, 3.0, 12)),
     ]
+
+# The rides' motions, by the function that draws the ride. Lap lengths are the
+# seconds of one lap at full speed.
+
+
+def ring_angles(count):
+    return [360.0 * i / count for i in range(count)]
+
+
+def chair_tilt(path, yaw, degrees):
+    """A swing chair flying out with the ride's speed (hanging straight at rest)."""
+    return (path, lambda s, v: {"rotation": [-degrees * v, yaw, 0]})
+
+
+def car_wiggle(path, yaw, degrees, laps, phase):
+    return (path, lambda s, v: {"rotation": [0, yaw + degrees * v * math.sin(2 * math.pi * (laps * s + phase)), 0]})
+
+
+def arm_wave(path, yaw, degrees, laps, phase):
+    return (path, lambda s, v: {"rotation": [degrees * v * math.sin(2 * math.pi * (laps * s + phase)), yaw, 0]})
+
+
+def horse_bind(i):
+    a = 2 * math.pi * i / 6
+    return (math.sin(a) * 1.9, 0.0, math.cos(a) * 1.9)
+
+
+RIDES = {
+    "carousel": lambda: Ride("carousel", [turn("Rotor")] +
+                             [bob(f"Rotor/Horse{i}", horse_bind(i), 0.25, 4, i / 2) for i in range(6)], 8.0, 3.0, 3.0),
+    "ferris_wheel": lambda: Ride("ferris_wheel", [turn("Wheel", (0, 0, 1))] +
+                                 [turn(f"Wheel/Cabin{i}", (0, 0, 1), -1) for i in range(8)], 20.0, 4.0, 4.0),
+    "drop_tower": lambda: DropRide("drop_tower"),
+    "swing_ride": lambda: Ride("swing_ride", [turn("Top")] +
+                               [chair_tilt(f"Top/Chair{i}", a, 28) for i, a in enumerate(ring_angles(8))], 5.0, 3.0, 3.0),
+    "coaster": lambda: Ride("coaster", [coaster_car(f"Train/{n}", lag) for n, lag in COASTER_CARS], 9.0, 4.0, 4.0),
+    "pirate_ship": lambda: Ride("pirate_ship", [rock("Boat", (1, 0, 0), 38)], 4.2, 8.4, 8.4, accelerate=False),
+    "teacups": lambda: Ride("teacups", [turn("Plate")] + [turn(f"Plate/Cup{i}", laps=4) for i in range(5)],
+                            14.0, 3.0, 3.0),
+    "lighthouse_slide": lambda: Ride("lighthouse_slide", [turn("Beam")], 4.0, 2.0, 2.0),
+    "bumper_cars": lambda: Ride("bumper_cars", [turn("Cars")] +
+                                [car_wiggle(f"Cars/Car{i}", a + 90, 15, 3, i / 5) for i, a in enumerate(ring_angles(5))],
+                                10.0, 2.5, 2.5),
+    "octopus": lambda: Ride("octopus", [turn("Head")] +
+                            [arm_wave(f"Head/Arm{i}", a, 14, 2, i / 3) for i, a in enumerate(ring_angles(6))], 7.0, 3.0, 3.0),
+}
+
+
+def ride_bones(ride):
+    """The top-level parts a ride animates (a level model gets the animator once one is built)."""
+    if isinstance(ride, DropRide):
+        return {"Carriage"}
+    return {path.split("/")[0] for path, _ in ride.channels}
 
 # ------------------------------------------------------------------- stalls
 
@@ -609,9 +887,14 @@ def building_node(kind, name, index, site, title, p, ways):
             "children": children}, yaw
 
 
-def level_model(name, parts, level, yaw):
-    return {"kind": "template", "name": f"Level0{level}", "transform": {"rotation": [0, round(yaw, 2), 0]},
-            "children": levelled(parts, level)}
+def level_model(name, parts, level, yaw, ride=None, controller=None):
+    children = levelled(parts, level)
+    m = {"kind": "template", "name": f"Level0{level}", "transform": {"rotation": [0, round(yaw, 2), 0]},
+         "children": children}
+    # The ride's animator plays once a part it moves stands.
+    if ride and ride_bones(ride) & {c["name"] for c in children}:
+        m["components"] = [animator(controller)]
+    return m
 
 
 def costs(park_index, fun):
@@ -636,7 +919,7 @@ def park03_buildings(p):
                           mesh("Edge", "Torus", (0, 0.2, 0), (7.2, 0.5, 5.2), "#ffffff")] +
                  [group("Skaters", [mesh("SkaterA", "Capsule", (2.0, 0.8, 0), (0.4, 0.6, 0.4), "#e34b4b"),
                                     mesh("SkaterB", "Capsule", (-2.0, 0.8, 0), (0.4, 0.6, 0.4), "#5a6fb8")],
-                        components=spin(40))])
+                        components=decor("Skaters", turn(""), 9.0))])
     big_tree = group("BigTree", [mesh("Trunk", "Cylinder", (0, 0.6, 0), (0.6, 0.6, 0.6), "#6b4a3a"),
                                  mesh("T1", "Cone", (0, 2.5, 0), (4.6, 2.6, 4.6), "#2f6b4a"),
                                  mesh("T2", "Cone", (0, 4.6, 0), (3.4, 2.2, 3.4), "#3a7a55"),
@@ -709,8 +992,11 @@ def build_park(name, park_index):
             node, yaw = building_node(kind, bname, index, SITES[k], (zh, en), p, ways)
             buildings.append(node)
             parts = fn(p)
+            ride = RIDES[fn.__name__]() if kind == "Fun" else None
+            controller = write_ride(ride, f"{name}/{bname}") if ride else None
             for level in range(1, 6):
-                models[f"Park/{name}/{bname}/Level0{level}.json"] = level_model(bname, parts, level, yaw)
+                models[f"Park/{name}/{bname}/Level0{level}.json"] = level_model(bname, parts, level, yaw, ride,
+                                                                               controller)
     else:
         for k, (bname, model, entered, zh, en) in enumerate(park03_buildings(p)):
             x, z = SITES[k]
@@ -742,7 +1028,7 @@ def build_park(name, park_index):
                           pos=(CENTRE[0], 0, CENTRE[1])),
                     group("Boat", [mesh("Hull", "Capsule", (0, 0.2, 0), (1.4, 0.8, 3.6), "#ffffff", rot=(90, 0, 0)),
                                    mesh("Sail", "Cone", (0, 2.2, 0), (1.6, 2.4, 0.1), "#ff6b5b")],
-                          pos=(18, 0, 24), components=swing(6, (0, 0, 1)))]
+                          pos=(18, 0, 24), components=decor("Boat", rock("", (0, 0, 1), 6.0), 4.0))]
         scenery += [group(f"Umbrella{i}", [mesh("Pole", "Cylinder", (0, 1.0, 0), (0.08, 1.0, 0.08), "#ffffff"),
                                            mesh("Top", "Cone", (0, 2.1, 0), (2.2, 0.6, 2.2), colors[i % 3])], pos=(x, 0, z))
                     for i, (x, z) in enumerate([(-20, 6), (-16, 8), (20, 5), (24, 8), (-26, -20), (26, -22)])]
