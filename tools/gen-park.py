@@ -372,7 +372,10 @@ def ferris_wheel(p):
         n, "Cube", (x, z, 0), (0.8, 0.8, 0.9), [c1, c2, c3][int(n[-1]) % 3]))
     spokes = [beam(f"Spoke{i}", (0, 0, 0), (math.sin(i * math.pi / 4) * 3.6, math.cos(i * math.pi / 4) * 3.6, 0),
                    0.12, "#ffffff") for i in range(8)]
-    wheel = group("Wheel", [mesh("Rim", "Torus", (0, 0, 0), (7.4, 7.4, 1.6), c3, rot=(90, 0, 0)),
+    # The rim: a ring of short beams in the wheel's plane.
+    rim_pts = [(math.sin(i * math.pi / 8) * 3.75, math.cos(i * math.pi / 8) * 3.75, 0) for i in range(16)]
+    rim = group("Rim", [beam(f"Arc{i}", rim_pts[i], rim_pts[(i + 1) % 16], 0.28, c3) for i in range(16)])
+    wheel = group("Wheel", [rim,
                             mesh("Hub", "Cylinder", (0, 0, 0), (0.8, 0.6, 0.8), "#fff4d6", rot=(90, 0, 0))] + spokes,
                   pos=(0, 5.2, 0))
     legs = [beam("LegFL", (-2.4, 0.3, -0.8), (0, 5.2, -0.8), 0.3, "#fff4d6"),
@@ -753,7 +756,7 @@ def tree(kind, name, x, z, colors, s=1.0):
     if kind == "lollipop":
         return group(name, [mesh("Stick", "Cylinder", (0, 1.2, 0), (0.2, 1.2, 0.2), "#ffffff"),
                             mesh("Candy", "Sphere", (0, 2.8, 0), (1.8, 1.8, 0.5), colors[0]),
-                            mesh("Swirl", "Torus", (0, 2.8, -0.26), (1.2, 1.2, 0.4), "#ffffff", rot=(90, 0, 0))],
+                            mesh("Swirl", "Torus", (0, 2.8, -0.26), (1.2, 0.4, 1.2), "#ffffff", rot=(90, 0, 0))],
                      pos=(x, 0, z), scale=(s, s, s))
     if kind == "palm":
         leaves = [mesh(f"Leaf{i}", "Cube", (math.sin(i * 1.257) * 1.1, 4.3, math.cos(i * 1.257) * 1.1),

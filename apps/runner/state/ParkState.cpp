@@ -4,10 +4,26 @@
 #include "park/FoodBuildingItem.h"
 #include "park/FunBuildingItem.h"
 #include "park/PlaygroundController.h"
+#include "park/RideParameters.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
+
+namespace {
+// The short name of the state a ride's animator plays (the one faded in during
+// a cross-fade), "" when none.
+std::string RideStateName(const engine::Animator& animator) {
+    const engine::AnimatorController* c = animator.Controller();
+    if (!c) return "";
+    const engine::AnimatorStateInfo info = animator.IsInTransition(0) ? animator.GetNextAnimatorStateInfo(0)
+                                                                      : animator.GetCurrentAnimatorStateInfo(0);
+    for (const engine::AnimatorState& s : c->States())
+        if (s.fullPathHash == info.fullPathHash) return s.name;
+    return "";
+}
+}  // namespace
 
 void AddParkState(nlohmann::ordered_json& state) {
     GameManager* gm = GameManager::Instance();
@@ -39,8 +55,15 @@ void AddParkState(nlohmann::ordered_json& state) {
         auto shown = nlohmann::ordered_json::object();
         for (PlaygroundBuildingItem* item : ctrl->playgroundBuildingItems) {
             engine::Node* model = item->Model();
-            shown[item->GetNode()->Name()] = {{"level", item->buildingLevel},
-                                              {"model", model ? model->Name() : std::string()}};
+            nlohmann::ordered_json b = {{"level", item->buildingLevel},
+                                        {"model", model ? model->Name() : std::string()}};
+            // A ride's animation: its state and the ride parameters.
+            if (auto* animator = model ? model->GetComponent<engine::Animator>() : nullptr) {
+                b["ride"] = RideStateName(*animator);
+                b["rideState"] = animator->GetInteger(RideParameters::State());
+                b["rideTime"] = animator->GetFloat(RideParameters::Time());
+            }
+            shown[item->GetNode()->Name()] = b;
         }
         park["buildings"] = shown;
     }
