@@ -83,6 +83,8 @@ class PlaygroundController : public engine::Component {
     // A glide is running (after a drag).
     bool IsGliding() const { return glideInertia_ > 0.05f; }
     bool IsWalking() const { return walkTween_; }
+    // The repeating walk runs (also while the character waits inside a building).
+    bool IsWalkTimerRunning() const { return walkTimerRunning_; }
 
     void Awake() override;
     void Start() override;

@@ -47,6 +47,7 @@ void AddParkState(nlohmann::ordered_json& state) {
         park["allowDrag"] = ctrl->allowDrag;
         park["scale"] = ctrl->GetNode()->LocalScale().x;
         park["walking"] = ctrl->IsWalking();
+        park["walkTimer"] = ctrl->IsWalkTimerRunning();
         if (engine::Node* content = ctrl->parkContent.Get()) {
             const glm::vec3 p = content->Position();
             park["content"] = {p.x, p.z};
@@ -66,6 +67,12 @@ void AddParkState(nlohmann::ordered_json& state) {
             shown[item->GetNode()->Name()] = b;
         }
         park["buildings"] = shown;
+    }
+    // The park's character: its animation status and where it stands.
+    if (PlayerController* pc = gm->PlayerCtrl()) {
+        engine::Node* parent = pc->GetNode()->Parent();
+        park["roleStatus"] = static_cast<int>(pc->playerStatus);
+        park["roleParent"] = parent ? parent->Name() : std::string();
     }
     if (engine::Node* cam = CameraController::Instance().MainCamera()) {
         const glm::vec3 p = cam->Position();
