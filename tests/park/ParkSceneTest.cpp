@@ -1,7 +1,8 @@
 // The park scene booted as the game boots it: every building of both parks has
 // a model at every level, the ways never trap the walk, the load reports 20,
-// 60 and exactly 100, a rebuild replaces only the building's own model, and
-// the gestures keep to their limits.
+// 60 and exactly 100, a rebuild replaces only the building's own model, the
+// gestures keep to their limits, and a drag begun on a level-up button pans
+// the park without building.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,7 +17,10 @@
 #include "platform/core/Engine.h"
 #include "platform/data/Instantiate.h"
 #include "platform/data/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/input/Gesture.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIRenderSystem.h"
 #include "run/runner/PlayerController.h"
 #include "tests/harness/BootedGame.h"
@@ -212,6 +216,49 @@ TEST_F(ParkScene, ADragRightAfterTwoFingersKeepsThePivot) {
     park->On_TouchUp2Fingers(up);
     park->OnDragStart(drag);
     EXPECT_LT(glm::length(root->Position() - content->Position()), 1e-3f) << "a later drag brings the pivot back";
+}
+
+// A finger put down on a building's level-up button that then moves pans the
+// park: the price panel follows its building, and so the finger, and is still
+// under it when it is lifted; the press must not level the building up.
+TEST_F(ParkScene, ADragThatStartsOnALevelUpButtonPansAndBuildsNothing) {
+    OpenParkFrame();
+    gm->SetTotalGold(100000);
+    FunBuildingItem* item = nullptr;
+    for (FunBuildingItem* f : park->funBuildingItems)
+        if (f->buildingIndex == 0) item = f;
+    ASSERT_NE(item, nullptr);
+    Node* button = item->GetNode()->FindDeep("LevelUpBtn");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->ActiveInHierarchy());
+    auto* rect = RectTransform::Of(button);
+    ASSERT_NE(rect, nullptr);
+    UIRenderSystem::Instance().UpdateLayout();
+    const glm::vec2 from = rect->ScreenCenter();
+    const glm::vec2 to = from + glm::vec2(90.0f, 30.0f);
+    Node* content = park->parkContent.Get();
+    const glm::vec3 contentBefore = content->Position();
+    const int goldBefore = gm->TotalGold();
+    auto& input = InputSystem::Instance();
+    const int64_t start = Time::FrameCount() + 1;
+    const int steps = 9;
+    input.QueueTouch(start, 0, TouchPhase::Began, from);
+    for (int i = 1; i <= steps; ++i)
+        input.QueueTouch(start + i, 0, TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / steps));
+    // Held still a moment, so that the panel has followed the last move.
+    input.QueueTouch(start + steps + 3, 0, TouchPhase::Ended, to);
+    game.RunFrames(steps + 2);
+    EXPECT_GT(glm::length(content->Position() - contentBefore), 0.5f) << "the drag panned the park";
+    UIRenderSystem::Instance().UpdateLayout();
+    EXPECT_TRUE(rect->ContainsScreenPoint(to)) << "the button followed the finger";
+    game.RunFrames(4);
+    EXPECT_EQ(gm->GetFunBuildingLevel(0), 0) << "a drag is not a tap on the button";
+    EXPECT_EQ(gm->TotalGold(), goldBefore);
+    // A tap on the same button still builds.
+    UIRenderSystem::Instance().UpdateLayout();
+    input.QueueTap(Time::FrameCount() + 1, rect->ScreenCenter());
+    game.RunFrames(4);
+    EXPECT_EQ(gm->GetFunBuildingLevel(0), 1);
 }
 
 }  // namespace
