@@ -1,8 +1,9 @@
 // One frame of the park in building mode with every building of Park01 at
-// level 5 (rides turning), the character walking its ways and the park frame
-// shown:
-//   BM_ParkFrameHeadless  the booted game headless: update and draw submission
-//                         through the headless renderer (the CPU's part);
+// level 5 (the rides playing their animators), the character walking its ways
+// and the park frame shown:
+//   BM_ParkFrameHeadless  the booted game headless: update, the animators with
+//                         their bone poses, and draw submission through the
+//                         headless renderer (the CPU's part);
 //   BM_ParkFrameGL        the same game in a hidden 720 x 1280 window, each
 //                         frame drawn by the GL renderer (llvmpipe here; for a
 //                         phone-like budget LP_NUM_THREADS=2 under taskset).
@@ -23,6 +24,7 @@
 #include "data/UserController.h"
 #include "park/PlaygroundBuildingItem.h"
 #include "park/PlaygroundController.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/AppShell.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -56,18 +58,25 @@ bool EnterCompletePark(Step step) {
     return gm->PlaygroundCtrl()->allowDrag && gm->IsWrapperActive(GuiFrameID::PlaygroundFrameWrapper);
 }
 
-// What the measured frames showed: complete buildings and the walk.
+// What the measured frames showed: complete buildings, rides playing and the walk.
 void Count(benchmark::State& state) {
     PlaygroundController* park = GameManager::Instance()->PlaygroundCtrl();
-    int complete = 0;
-    for (PlaygroundBuildingItem* b : park->playgroundBuildingItems)
+    int complete = 0, rides = 0;
+    for (PlaygroundBuildingItem* b : park->playgroundBuildingItems) {
         complete += b->buildingLevel == 5 && b->Model() ? 1 : 0;
+        if (Node* m = b->Model())
+            if (auto* a = m->GetComponent<Animator>(); a && a->Controller()) ++rides;
+    }
     state.counters["complete"] = complete;
+    state.counters["rides"] = rides;
     state.counters["walking"] = park->IsWalking() ? 1 : 0;
 }
 
 void BM_ParkFrameHeadless(benchmark::State& state) {
-    test::BootedGame game;
+    // Poses sampled as a window would: the rides' parts move.
+    test::BootedGame::Options options;
+    options.samplePoses = true;
+    test::BootedGame game(options);
     Engine& engine = game.GetEngine();
     game.Start();
     if (!EnterCompletePark([&] { engine.RunFrame(1.0 / 30.0); })) {
