@@ -207,6 +207,35 @@ TEST_F(RideCycle, ARideWithoutARunUpDrawsItsOwnLength) {
     EXPECT_EQ(PlaygroundTime(), 12.0f);
 }
 
+TEST(RideParts, EveryLevelWithAMovingPartPlaysTheRideAndFindsAllItsParts) {
+    test::BootedGame game;
+    Node* holder = Node::Create("Levels");
+    for (Park park : {Park::Park01, Park::Park02}) {
+        const ParkController::BuildingRange r = ParkController::Buildings(park);
+        for (int i = r.firstFun; i < r.firstFun + r.funCount; ++i) {
+            int animated = 0;
+            for (int level = 1; level <= 5; ++level) {
+                SCOPED_TRACE("fun building " + std::to_string(i) + " level " + std::to_string(level));
+                Node* built = Instantiate(ParkController::Instance().GetFunBuildingModel(park, i, level), holder);
+                ASSERT_NE(built, nullptr);
+                auto* animator = built->GetComponent<Animator>();
+                if (!animator) {
+                    EXPECT_EQ(animated, 0) << "a ride stopped playing at a higher level";
+                    continue;
+                }
+                ++animated;
+                ASSERT_NE(animator->Controller(), nullptr);
+                // Some part the ride moves stands at this level, and every part
+                // it moves is found.
+                for (const std::string& path : animator->Controller()->BonePaths())
+                    EXPECT_NE(built->Find(path), nullptr) << path;
+            }
+            // Complete rides move; the top two levels at least.
+            EXPECT_GE(animated, 2) << "fun building " << i;
+        }
+    }
+}
+
 // The largest turn between two rotations, in degrees.
 float AngleBetween(const glm::quat& a, const glm::quat& b) {
     const float d = std::min(1.0f, std::abs(glm::dot(a, b)));
