@@ -524,6 +524,31 @@ def teacups(p):
     ]
 
 
+def slide_point(u):
+    """The lighthouse's slide, from its top (u = 0) to its foot (u = 1)."""
+    i = 12 * u
+    return (math.sin(i * 0.7) * 1.9, 7.4 - i * 0.55, math.cos(i * 0.7) * 1.9)
+
+
+SLIDER_SIZE = (0.55, 0.7, 0.55)
+
+
+def slider(path, phase):
+    """A rider sliding down once a lap, out of the tower's top door and off at
+    its foot; hidden between (it climbs the stairs inside) and while the ride
+    rests."""
+    def pose(s, v):
+        u = (s + phase) % 1.0
+        x, y, z = slide_point(min(1.0, u / 0.9))
+        # Hidden is nearly nothing rather than nothing: a shape of no size has no normals.
+        shown = 1.0 if v > 0.05 and 0.04 < u < 0.9 else 0.001
+        return {"position": [x, y + 0.45, z], "scale": [c * shown for c in SLIDER_SIZE]}
+    return (path, pose)
+
+
+SLIDERS = [("Rider0", 0.0, "#ffd35a"), ("Rider1", 0.5, "#8fe0d0")]
+
+
 def lighthouse_slide(p):
     c1, c2, c3 = p["colors"][:3]
     stripes = [mesh(f"Band{i}", "Cylinder", (0, 1.0 + i * 1.6, 0), (2.2 - i * 0.2, 0.8, 2.2 - i * 0.2),
@@ -542,6 +567,9 @@ def lighthouse_slide(p):
         (4, None, mesh("Cap", "Cone", (0, 9.6, 0), (1.7, 1.2, 1.7), c3)),
         (4, None, group("Beam", [mesh("Ray", "Cube", (0, 0, 2.0), (0.3, 0.3, 4.0), "#fff6c0", shader="Unlit")],
                         pos=(0, 8.6, 0))),
+        # Riders, hidden at rest (the ride's animation brings them out).
+        (4, None, group("Riders", [mesh(name, "Capsule", slide_point(0.5), [c * 0.001 for c in SLIDER_SIZE], color)
+                                   for name, _, color in SLIDERS])),
         (5, None, flags(10.3, 0.1, [c2], 1)),
     ]
 
@@ -622,7 +650,8 @@ RIDES = {
     "pirate_ship": lambda: Ride("pirate_ship", [rock("Boat", (1, 0, 0), 38)], 4.2, 8.4, 8.4, accelerate=False),
     "teacups": lambda: Ride("teacups", [turn("Plate")] + [turn(f"Plate/Cup{i}", laps=4) for i in range(5)],
                             14.0, 3.0, 3.0),
-    "lighthouse_slide": lambda: Ride("lighthouse_slide", [turn("Beam")], 4.0, 2.0, 2.0),
+    "lighthouse_slide": lambda: Ride("lighthouse_slide", [turn("Beam")] +
+                                     [slider(f"Riders/{n}", phase) for n, phase, _ in SLIDERS], 4.0, 2.0, 2.0),
     "bumper_cars": lambda: Ride("bumper_cars", [turn("Cars")] +
                                 [car_wiggle(f"Cars/Car{i}", a + 90, 15, 3, i / 5) for i, a in enumerate(ring_angles(5))],
                                 10.0, 2.5, 2.5),

@@ -252,7 +252,11 @@ TEST(RideParts, EveryRideMovesThroughItsCycleWithoutAJump) {
         Node* bone;
         glm::quat rotation;
         glm::vec3 position;
+        bool shown;
     };
+    // A part shrunk to nothing is out of sight (a rider inside the lighthouse)
+    // and may go anywhere meanwhile.
+    const auto shown = [](const Node* n) { return glm::length(n->LocalScale()) > 0.05f; };
     std::vector<Watched> bones;
     std::vector<Animator*> animators;
     for (Park park : {Park::Park01, Park::Park02}) {
@@ -269,7 +273,7 @@ TEST(RideParts, EveryRideMovesThroughItsCycleWithoutAJump) {
                 Node* bone = path.empty() ? built : built->Find(path);
                 ASSERT_NE(bone, nullptr) << "fun building " << i << " has no part " << path;
                 bones.push_back({"fun building " + std::to_string(i) + " " + path, bone, bone->LocalRotation(),
-                                 bone->LocalPosition()});
+                                 bone->LocalPosition(), shown(bone)});
             }
         }
     }
@@ -281,10 +285,14 @@ TEST(RideParts, EveryRideMovesThroughItsCycleWithoutAJump) {
         for (Watched& w : bones) {
             const glm::quat q = w.bone->LocalRotation();
             const glm::vec3 p = w.bone->LocalPosition();
-            worstTurn[w.ride] = std::max(worstTurn[w.ride], AngleBetween(q, w.rotation));
-            worstMove[w.ride] = std::max(worstMove[w.ride], glm::length(p - w.position));
+            const bool now = shown(w.bone);
+            if (now && w.shown) {
+                worstTurn[w.ride] = std::max(worstTurn[w.ride], AngleBetween(q, w.rotation));
+                worstMove[w.ride] = std::max(worstMove[w.ride], glm::length(p - w.position));
+            }
             w.rotation = q;
             w.position = p;
+            w.shown = now;
         }
         for (Animator* a : animators) {
             const AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
