@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "apps/runner/ScriptRunner.h"
 #include "apps/runner/steps/FrameShooter.h"
@@ -95,6 +96,45 @@ const json* PlaythroughSteps::Lookup(const json& state, const std::string& key) 
     }
 }
 
+namespace {
+
+// "1634-500" -> "1134": whole numbers joined by +, - and *, left to right with
+// * first; nullopt for anything else (a text that only looks partly numeric).
+std::optional<long long> Arithmetic(const std::string& text) {
+    std::vector<long long> terms;  // summed at the end
+    long long product = 0;
+    int sign = 1;
+    size_t i = 0;
+    auto number = [&](long long& out) {
+        const size_t start = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        if (i == start || i - start > 15) return false;
+        out = std::stoll(text.substr(start, i - start));
+        return true;
+    };
+    if (!number(product)) return std::nullopt;
+    while (i < text.size()) {
+        const char op = text[i++];
+        long long next = 0;
+        if (!number(next)) return std::nullopt;
+        if (op == '*') {
+            product *= next;
+        } else if (op == '+' || op == '-') {
+            terms.push_back(sign * product);
+            sign = op == '+' ? 1 : -1;
+            product = next;
+        } else {
+            return std::nullopt;
+        }
+    }
+    terms.push_back(sign * product);
+    long long sum = 0;
+    for (long long v : terms) sum += v;
+    return sum;
+}
+
+}  // namespace
+
 std::string PlaythroughSteps::Substitute(const std::string& text) const {
     if (remembered_.empty() || text.find('$') == std::string::npos) return text;
     std::string out;
@@ -111,6 +151,9 @@ std::string PlaythroughSteps::Substitute(const std::string& text) const {
         }
         out += text[i++];
     }
+    // A remembered number with a sum: "$gold-500".
+    if (out.find_first_of("+-*") != std::string::npos)
+        if (std::optional<long long> v = Arithmetic(out)) return std::to_string(*v);
     return out;
 }
 

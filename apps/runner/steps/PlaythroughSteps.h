@@ -4,7 +4,8 @@
 //
 //   remember NAME KEY    keeps the state line's KEY (dotted) under NAME; "$NAME"
 //                        in the value of a later expect, expect-text or wait-text
-//                        stands for it (a text as it is, anything else as JSON)
+//                        stands for it (a text as it is, anything else as JSON);
+//                        whole numbers may be summed: "$gold-500", "$credited*2"
 //   server-record        waits until the player's saves have reached the game
 //                        server, then reads the record the server holds through
 //                        its load endpoint: the state line's "serverRecord" is
