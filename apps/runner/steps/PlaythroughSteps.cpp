@@ -38,6 +38,15 @@ std::optional<RecordRead>& LastRead() {
     return read;
 }
 
+// The record's counter lists (clips, props) grow with zeros when they are read:
+// [] and [0, 0, 0, 0] hold the same. Trailing zeros go before comparing.
+json Trimmed(const json& value) {
+    if (!value.is_array()) return value;
+    json out = value;
+    while (!out.empty() && out.back().is_number() && out.back() == 0) out.erase(out.size() - 1);
+    return out;
+}
+
 double SecondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
@@ -242,7 +251,7 @@ PlaythroughSteps::Outcome PlaythroughSteps::ServerRecord(bool first) {
     RecordRead read;
     read.server = server;
     for (const auto& [key, value] : local.items())
-        if (!server.contains(key) || server[key] != value) read.differs.push_back(key);
+        if (!server.contains(key) || Trimmed(server[key]) != Trimmed(value)) read.differs.push_back(key);
     for (const auto& [key, value] : server.items())
         if (!local.contains(key)) read.differs.push_back(key);
     read.matches = read.differs.empty();

@@ -10,7 +10,8 @@
 //                        server, then reads the record the server holds through
 //                        its load endpoint: the state line's "serverRecord" is
 //                        that record, "serverRecordMatches" whether it equals the
-//                        record in the game, field by field, and
+//                        record in the game, field by field (a counter list
+//                        read, and so grown with zeros, equals the list), and
 //                        "serverRecordDiffers" the fields that differ (tests only)
 //   frame-shots FOLDER   from now on a screenshot at every change of the top of
 //                        the interface into FOLDER (FrameShooter; skipped headless)
