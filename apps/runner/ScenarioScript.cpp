@@ -2,6 +2,7 @@
 
 #include "apps/runner/state/EconomyState.h"
 #include "apps/runner/state/HoldingsState.h"
+#include "apps/runner/steps/PlaythroughSteps.h"
 
 #include <charconv>
 #include <fstream>
@@ -124,7 +125,7 @@ std::string Check(ScenarioStep& s) {
         return {};
     }
     if (n == "expect-shown" || n == "expect-hidden") return count(1, 1);
-    if (n == "wait-shown") {
+    if (n == "wait-shown" || n == "wait-hidden") {
         if (auto e = count(1, 2); !e.empty()) return e;
         return limit(1);
     }
@@ -154,6 +155,7 @@ std::string Check(ScenarioStep& s) {
     }
     if (IsEconomyStep(n)) return CheckEconomyStep(s);
     if (IsHoldingsStep(n)) return count(0, 0);
+    if (PlaythroughSteps::Handles(n)) return PlaythroughSteps::Check(s);
     if (n == "grant") {
         if (auto e = count(2, 2); !e.empty()) return e;
         double id = 0, c = 0;
@@ -195,7 +197,7 @@ bool ScenarioScript::IsTestStep(const std::string& name) {
     static const std::set<std::string> steps{"open-frame", "grant",      "clock",      "clock-set",   "autopilot",
                                              "die",        "host",       "restart",    "goto-run",    "open-panel",
                                              "win-box",    "record-run", "set-missions"};
-    return steps.count(name) > 0 || IsHoldingsStep(name);
+    return steps.count(name) > 0 || IsHoldingsStep(name) || PlaythroughSteps::IsTestStep(name);
 }
 
 bool ScenarioScript::Load(const std::string& path, std::vector<std::string>& errors) {

@@ -9,13 +9,16 @@
 //   key KEYNAME                             drag X1 Y1 X2 Y2      pinch FACTOR
 //   wait SECONDS    wait-frames N           wait-frame FRAMEID [LIMIT]
 //   wait-scene NAME [LIMIT]                 wait-text NAME TEXT...
-//   wait-shown NAME [LIMIT]   (LIMIT in real seconds: server replies take wall-clock time)
+//   wait-shown NAME [LIMIT]   wait-hidden NAME [LIMIT]
+//                             (LIMIT in real seconds: server replies take wall-clock time)
 //   expect-frame FRAMEID    expect-text NAME TEXT...
 //   expect-shown NAME       expect-hidden NAME      expect KEY OP VALUE...
 //   screenshot FILE         state                   quit
+//   remember NAME KEY       frame-shots FOLDER      (PlaythroughSteps; "$NAME" in values)
 //   tests only: open-frame FRAMEID [ARGS]   grant REWARD-ID COUNT
 //               clock +SECONDS              clock-set "yyyy-MM-dd HH:mm:ss"
 //               autopilot on|off   die   host KEY VALUE   restart   goto-run
+//               server-record
 #include <string>
 #include <vector>
 

@@ -106,10 +106,12 @@ void ScriptRunner::Attach(Engine& engine) {
     engine_ = &engine;
     restart_ = false;
     engine.AddSystem(this);
+    playthrough_.Attach(engine);
 }
 
 void ScriptRunner::Detach() {
     pilot_.reset();
+    playthrough_.Detach();
     if (engine_) engine_->RemoveSystem(this);
     engine_ = nullptr;
 }
@@ -154,6 +156,7 @@ json ScriptRunner::State() {
     AddHoldingsState(s);
     AddParkState(s);
     AddGrowthState(s, Autopilot::Current());
+    PlaythroughSteps::AddState(s);
     return s;
 }
 
@@ -253,9 +256,10 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
             if (!t) return Quote(s.args[0]) + " shows no text";
             return Quote(s.args[0]) + " shows " + Quote(t->GetText());
         };
-        if (n == "expect-text") return t && t->GetText() == s.rest ? Result::Done : Fail(found());
+        const std::string want = playthrough_.Substitute(s.rest);
+        if (n == "expect-text") return t && t->GetText() == want ? Result::Done : Fail(found());
         return WaitFor(
-            s, [&] { return t && t->GetText() == s.rest; }, found);
+            s, [&] { return t && t->GetText() == want; }, found);
     }
     if (n == "expect-frame") {
         const GuiFrameID want = *EnumFromName<GuiFrameID>(s.args[0]);
@@ -276,6 +280,21 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
     }
     if (n == "expect-hidden")
         return FindActive(s.args[0]) ? Fail(Quote(s.args[0]) + " is shown") : Result::Done;
+    if (n == "wait-hidden") {
+        // The mirror of wait-shown, in real time as well.
+        if (first_) stepRealStart_ = std::chrono::steady_clock::now();
+        if (!FindActive(s.args[0])) return Result::Done;
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepRealStart_).count();
+        if (waited >= s.limit)
+            return Fail(Quote(s.args[0]) + " is still shown after " + std::to_string(s.limit).substr(0, 5) + " s");
+        return Result::Wait;
+    }
+    if (PlaythroughSteps::Handles(n)) {
+        const PlaythroughSteps::Outcome o = playthrough_.Play(s, first_, headless_);
+        if (o.status == PlaythroughSteps::Status::Fail) return Fail(o.error);
+        return o.status == PlaythroughSteps::Status::Wait ? Result::Wait : Result::Done;
+    }
     if (n == "expect") return Expect(s);
     if (n == "state") {
         out_ << State().dump() << std::endl;
@@ -494,7 +513,7 @@ ScriptRunner::Result ScriptRunner::Expect(const ScenarioStep& s) {
     const json state = State();
     const std::string& key = s.args[0];
     const std::string& op = s.args[1];
-    const std::string& want = s.rest;
+    const std::string want = playthrough_.Substitute(s.rest);
     // Dotted keys walk nested objects; a number indexes an array.
     const json* v = &state;
     size_t start = 0;

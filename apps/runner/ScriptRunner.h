@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/runner/ScenarioScript.h"
+#include "apps/runner/steps/PlaythroughSteps.h"
 #include "platform/core/EngineSystem.h"
 
 class Autopilot;
@@ -86,6 +87,8 @@ class ScriptRunner : public engine::EngineSystem {
     // The player of "autopilot on"; it belongs to the engine it was made in, so it
     // goes when the runner detaches (a restart makes a new engine).
     std::unique_ptr<Autopilot> pilot_;
+    // The steps of a whole game played through (remembered values, frame shots, the server's record).
+    PlaythroughSteps playthrough_;
     size_t next_ = 0;
     bool stepStarted_ = false;
     bool first_ = false;                                     // the step's first call
