@@ -99,7 +99,7 @@ std::string Check(ScenarioStep& s) {
         if (auto e = number(0, s.number); !e.empty()) return e;
         return s.number > 0 ? "" : "the pinch factor must be above 0";
     }
-    if (n == "wait") {
+    if (n == "wait" || n == "wait-alive") {
         if (auto e = count(1, 1); !e.empty()) return e;
         if (auto e = number(0, s.number); !e.empty()) return e;
         return s.number >= 0 ? "" : "cannot wait a negative time";

@@ -232,6 +232,16 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
         return WaitUntilFrame(stepFrame_);
     }
     if (n == "wait") return stepElapsed_ >= s.number ? Result::Done : Result::Wait;
+    if (n == "wait-alive") {
+        // A stretch of play that a death ends early: the revive offer's timer runs
+        // in game time, so the script must get to it while it is still shown.
+        // A run that is only starting may still hold the last run's life of 0:
+        // the death counts once the runner was seen alive in this step.
+        if (first_) seenAlive_ = false;
+        if (gm && gm->life > 0) seenAlive_ = true;
+        if (seenAlive_ && gm && gm->life <= 0) return Result::Done;
+        return stepElapsed_ >= s.number ? Result::Done : Result::Wait;
+    }
     if (n == "wait-frames") {
         if (first_) stepFrame_ = frame + static_cast<int64_t>(s.number);
         return WaitUntilFrame(stepFrame_);

@@ -95,6 +95,7 @@ class ScriptRunner : public engine::EngineSystem {
     int64_t stepFrame_ = 0;                                  // the frame a waiting step ends on
     double stepElapsed_ = 0;                                 // seconds a waiting step has waited
     std::chrono::steady_clock::time_point stepRealStart_{};  // when a real-time wait began
+    bool seenAlive_ = false;  // wait-alive: the runner was alive during the step
     bool finished_ = false;
     bool restart_ = false;
     int exitCode_ = 0;
