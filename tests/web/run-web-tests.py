@@ -29,8 +29,8 @@ window.runnerOutput, which this script reads. In order:
   run               into a run (?start-run) with the autopilot: frame figures and
                     a screenshot of the running run
 
-The screenshots (login.png, run.png, result.png) are the game's own: the
-scripts' `screenshot` step writes a PNG in the page, which hands it over as a
+The screenshots (login.png, run.png, result.png, and 1.png from the P key in
+the run) are the game's own: the scripts' `screenshot` step writes a PNG in the page, which hands it over as a
 data URL (window.runnerScreenshots); each is checked to be a picture of the
 canvas's size that is not one flat colour, and saved in OUT.
 
@@ -329,9 +329,11 @@ def main():
             def in_run(i, t, state):
                 frames = page.evaluate("JSON.stringify(window.runnerFrames)")
                 marks[i] = (t, json.loads(frames))
+                if i == 1:
+                    page.key("p", "KeyP", 80)  # the debugging screenshot into the data folder
             code, got = play(page, server.url + "/?lang=en&start-run&seed=1&script=/scenarios/run.txt", 240, in_run)
             check("run", code, got, "SceneParkour")
-            save_screenshots(page, out, failures, ["run.png"])
+            save_screenshots(page, out, failures, ["run.png", "1.png"])
             if 0 in marks and 1 in marks:
                 (t0, f0), (t1, f1) = marks[0], marks[1]
                 frames = f1["count"] - f0["count"]
