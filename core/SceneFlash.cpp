@@ -5,7 +5,20 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 using namespace engine;
+
+void SceneFlash::Start() {
+#ifdef __EMSCRIPTEN__
+    // A phone's browser first downloads the game behind the page's loading screen;
+    // that wait is part of the hold, so the login comes as soon after the page
+    // opens as the splash's own fade allows (emscripten_get_now: ms since then).
+    flashTime = std::max(0.0f, webFlashTime - static_cast<float>(emscripten_get_now() / 1000.0));
+#endif
+}
 
 void SceneFlash::Update() {
     if (loading_) return;

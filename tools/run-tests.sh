@@ -22,8 +22,9 @@
 #   web            the browser build (tools/build-web.sh, which installs emscripten
 #                  and chromium first and builds the web libraries once) played in
 #                  headless Chromium against the sanitizer build's runner-server:
-#                  login, reload, the server away and back, a run; screenshots and
-#                  figures in build/ci-sanitize/web
+#                  login, reload, a touch, a pinch, a restart, the server away and
+#                  back, into a run and back, a run; the game's own screenshots and
+#                  the figures in build/ci-sanitize/web
 #
 # Usage: tools/run-tests.sh [stage ...]   (default: every stage; "build" is run
 # first whenever a later stage needs it)

@@ -48,6 +48,9 @@ class ScriptRunner : public engine::EngineSystem {
 
     bool Finished() const { return finished_; }
     bool RestartRequested() const { return restart_; }
+    // The script line of the step played next; 0 when none is left. The browser
+    // build's restart reloads the page and goes on from there.
+    int NextLine() const { return next_ < script_.Steps().size() ? script_.Steps()[next_].line : 0; }
     // 0 when every step passed, 1 when one failed.
     int ExitCode() const { return exitCode_; }
 

@@ -15,3 +15,13 @@ void WebPage::ReportExit(int code) {
     (void)code;
 #endif
 }
+
+void WebPage::Restart(int scriptLine) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.runnerRestart) Module.runnerRestart($0); }, scriptLine);
+#else
+    (void)scriptLine;
+#endif
+}

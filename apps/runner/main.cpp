@@ -212,7 +212,15 @@ int RunGame(const RunnerOptions& options, ScriptRunner* script) {
     if (!options.headless) {
         (void)demo.release();  // both live as long as the page
         (void)pilot.release();
-        shell.Run(options.frames, [finish](int64_t frames) { WebPage::ReportExit(finish(frames)); });
+        shell.Run(options.frames, [finish, script](int64_t frames) {
+            const int code = finish(frames);
+            // A script's restart: the page reloads (the same stored data folder) and
+            // the script goes on there from its next step.
+            if (script && script->RestartRequested() && !script->Finished() && script->NextLine() > 0)
+                WebPage::Restart(script->NextLine());
+            else
+                WebPage::ReportExit(code);
+        });
         return kRunningInBrowser;
     }
 #endif

@@ -959,17 +959,23 @@ void GLRenderer::EndFrame() {
 // ---------------------------------------------------------------- pictures
 
 void GLRenderer::RequestScreenshot(const std::string& path) {
-#ifdef __EMSCRIPTEN__
-    // The page has no threads for the writer and WebGL 2 cannot map a buffer to
-    // read it back: pictures of the game in the browser are the browser's own.
-    Log::Warning("Screenshot '{}' not taken: the browser build writes no screenshots", path);
-    return;
-#endif
     s_->shotRequests.push_back(path);
     ++s_->stats.screenshots;
 }
 
 void GLRenderer::State::CaptureScreenshot() {
+#ifdef __EMSCRIPTEN__
+    // The page has no threads for the writer and WebGL 2 cannot map a buffer to
+    // read it back: the frame is read straight into memory (still this frame's
+    // drawing buffer, before the browser presents it) and written at once.
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<std::string> paths;
+    paths.swap(shotRequests);
+    for (const std::string& path : paths)
+        writer.WriteNow(path, width, height, pixels);
+#else
     PendingShot shot;
     if (!freePbos.empty()) {
         shot.pbo = freePbos.back();
@@ -986,6 +992,7 @@ void GLRenderer::State::CaptureScreenshot() {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     shot.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     pendingShots.push_back(std::move(shot));
+#endif
 }
 
 void GLRenderer::State::PollScreenshots(bool wait) {

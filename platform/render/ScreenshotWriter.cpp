@@ -6,6 +6,10 @@
 
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 // The one place stb_image_write's implementation is compiled.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -28,6 +32,22 @@ void ScreenshotWriter::Submit(std::string path, int width, int height, std::vect
         jobs_.push_back(Job{std::move(path), width, height, std::move(rgbaBottomUp)});
     }
     wake_.notify_one();
+}
+
+bool ScreenshotWriter::WriteNow(const std::string& path, int width, int height,
+                                std::vector<uint8_t> rgbaBottomUp) {
+    const bool ok = WritePng(path, width, height, rgbaBottomUp);
+    {
+        std::lock_guard lock(mutex_);
+        ++(ok ? written_ : failed_);
+    }
+#ifdef __EMSCRIPTEN__
+    // The file is in the page's memory (or its stored data folder): the page
+    // makes it something a player or a test can take away.
+    if (ok) EM_ASM({ if (Module.runnerScreenshotWritten) Module.runnerScreenshotWritten(UTF8ToString($0)); },
+                   path.c_str());
+#endif
+    return ok;
 }
 
 void ScreenshotWriter::WaitIdle() {

@@ -3,7 +3,8 @@
 // the game loop only pays for the pixel copy. Rows arrive bottom-up (as GL reads
 // them) and are flipped here; alpha is forced opaque. Owned by the GL renderer;
 // the thread starts with the first job and is joined, after the queue drains,
-// when the writer is destroyed.
+// when the writer is destroyed. In the browser (no threads) pictures are written
+// at once and handed to the page.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -22,6 +23,9 @@ class ScreenshotWriter {
     ~ScreenshotWriter();
 
     void Submit(std::string path, int width, int height, std::vector<uint8_t> rgbaBottomUp);
+    // Writes on the calling thread instead (where there are no threads: the
+    // browser, whose page is then told the file's path); counted as Submit's are.
+    bool WriteNow(const std::string& path, int width, int height, std::vector<uint8_t> rgbaBottomUp);
     // Waits until every submitted picture is written (or failed).
     void WaitIdle();
     int Written() const;

@@ -179,6 +179,13 @@ class Page:
                 "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
             time.sleep(0.1)
 
+    def key(self, key, code, key_code):
+        """Presses and releases one key as a keyboard does (e.g. "p", "KeyP", 80)."""
+        for kind in ("keyDown", "keyUp"):
+            self.send("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
+                                                 "windowsVirtualKeyCode": key_code,
+                                                 **({"text": key} if kind == "keyDown" else {})})
+
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", {"format": "png"}, timeout=120)["data"]
         with open(path, "wb") as f:

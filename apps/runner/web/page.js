@@ -2,7 +2,8 @@
 //
 // The page address picks what a command line would: ?lang=zh|en, ?seed=N,
 // ?frames=N, ?start-run, ?unpaced, ?verbose, ?script=PATH (a scenario script
-// fetched from the same origin and played as --script plays it). The game server
+// fetched from the same origin and played as --script plays it; &script-line=N
+// plays it on from line N, as the page does after the script's restart). The game server
 // is always the page's own origin, where runner-server serves both the page and
 // the game's endpoints: a link cannot send a player's id and record elsewhere,
 // nor play a script from another site.
@@ -12,8 +13,9 @@
 // write of the settings store (Module.runnerFlushStorage) and when the page is
 // hidden. What the page reports for tests: window.runnerResult once the game
 // ends ({exitCode}), window.runnerOutput (the game's standard output, each line
-// with the page time it came at) and window.runnerFrames (frames run, the time
-// the game's own work took in them).
+// with the page time it came at), window.runnerFrames (frames run, the time
+// the game's own work took in them) and window.runnerScreenshots (the pictures
+// the game wrote, as data URLs).
 (function () {
   const params = new URLSearchParams(location.search);
   const args = ['--assets', '/assets', '--data-dir', '/data', '--server', location.origin];
@@ -60,6 +62,24 @@
     f.last.push(workMs);
     if (f.last.length > 120) f.last.shift();
   };
+  // Pictures the game wrote (the `screenshot` step, the P key) come out of the
+  // page's file system as PNG data URLs, in window.runnerScreenshots ({path, t,
+  // url}); the page keeps the last few, which is what a test or a player takes.
+  window.runnerScreenshots = [];
+  Module.runnerScreenshotWritten = function (path) {
+    try {
+      const bytes = FS.readFile(path);
+      let binary = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      }
+      window.runnerScreenshots.push({ path: path, t: performance.now(),
+                                      url: 'data:image/png;base64,' + btoa(binary) });
+      if (window.runnerScreenshots.length > 8) window.runnerScreenshots.shift();
+    } catch (e) {
+      console.warn('screenshot ' + path + ' not handed to the page: ' + e);
+    }
+  };
   Module.runnerExit = function (code) {
     window.runnerResult = { exitCode: code };
     document.title = 'Runner (exit ' + code + ')';
@@ -71,17 +91,35 @@
 
   // Writes the data folder back to IndexedDB. One write at a time: a write asked
   // for while one runs starts when it ends, so the last state always lands.
-  let syncing = false, again = false;
+  // done (optional) is called once a write begun after the call has ended.
+  let syncing = false, again = false, waiting = [], nextWaiting = [];
   window.runnerStorage = { writes: 0, errors: 0 };
-  Module.runnerFlushStorage = function () {
-    if (typeof FS === 'undefined' || !FS.syncfs) return;
-    if (syncing) { again = true; return; }
+  Module.runnerFlushStorage = function (done) {
+    if (typeof FS === 'undefined' || !FS.syncfs) { if (done) done(); return; }
+    if (syncing) { again = true; if (done) nextWaiting.push(done); return; }
     syncing = true;
+    if (done) waiting.push(done);
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) { window.runnerStorage.errors++; console.warn('storage not written: ' + err); }
       else window.runnerStorage.writes++;
+      const finished = waiting;
+      waiting = nextWaiting;
+      nextWaiting = [];
+      for (const f of finished) f();
       if (again) { again = false; Module.runnerFlushStorage(); }
+    });
+  };
+
+  // A script's restart: the game has ended; once the data folder is stored the
+  // page loads again with the same address and script-line=N, and the script is
+  // played on from its line N (the lines before it are left blank, so what the
+  // game says about a line still names the right one).
+  Module.runnerRestart = function (line) {
+    Module.runnerFlushStorage(function () {
+      const next = new URL(location.href);
+      next.searchParams.set('script-line', String(line));
+      location.replace(next.toString());
     });
   };
   document.addEventListener('visibilitychange', function () {
@@ -103,6 +141,10 @@
       fetch(script, { cache: 'no-store' })
         .then(function (r) { if (!r.ok) throw new Error(script + ': ' + r.status); return r.text(); })
         .then(function (text) {
+          const from = parseInt(params.get('script-line') || '1', 10) || 1;
+          if (from > 1) {
+            text = text.split('\n').map(function (l, i) { return i + 1 < from ? '' : l; }).join('\n');
+          }
           FS.mkdir('/scripts');
           FS.writeFile('/scripts/scenario.txt', text);
           removeRunDependency('scenario script');
