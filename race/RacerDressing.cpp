@@ -51,8 +51,9 @@ Node* RacerDressing::MakeBody(Node* racer, int role, const std::vector<int>& equ
     if (auto* runner = body->GetComponent<PlayerController>()) Engine::Current().DestroyImmediate(runner);
     for (const char* part : {"MagnetCollision", "GoldRotation", "ObstacleMove", "InvincibleEffect", "DoubleEffect"})
         if (Node* n = body->FindChild(part)) Engine::Current().DestroyImmediate(n);
+    holder->SetActive(true);
+    // Dressed once awake: the clothes find the skeleton's bones among the active nodes.
     EquipController& equip = EquipController::Instance();
     for (int id : equips) equip.EquipSingle(body, id);
-    holder->SetActive(true);
     return body;
 }

@@ -143,7 +143,18 @@ TEST_F(RaceSceneTest, ARacerWearsItsEquipmentWithoutTheRunnersParts) {
     EXPECT_EQ(body->GetComponent<PlayerController>(), nullptr);
     for (const char* part : {"MagnetCollision", "GoldRotation", "ObstacleMove", "InvincibleEffect", "DoubleEffect"})
         EXPECT_EQ(body->FindChild(part), nullptr) << part;
-    for (const char* worn : {"Equip_101", "Equip_201", "Equip_301"}) EXPECT_NE(body->FindChild(worn), nullptr) << worn;
+    for (const char* worn : {"Equip_101", "Equip_201", "Equip_301"}) {
+        Node* model = body->FindChild(worn);
+        ASSERT_NE(model, nullptr) << worn;
+        // On the body's own skeleton, which its animation moves (not the model's hidden copy).
+        std::vector<engine::SkinnedMeshRenderer*> skins;
+        model->GetComponentsInChildren(skins, true);
+        ASSERT_FALSE(skins.empty()) << worn;
+        for (const auto& bone : skins.front()->Bones()) {
+            ASSERT_NE(bone.Get(), nullptr) << worn;
+            EXPECT_TRUE(bone->IsChildOf(body->FindChild("Root_ALL"))) << worn << " hangs on " << bone->Path();
+        }
+    }
     // The runner's controller never woke to take the touches.
     EXPECT_EQ(engine::GestureRecognizer::Instance().HandlerCount(engine::GestureEvent::TouchStart), touchHandlers);
     EXPECT_EQ(r->Role(), 1);
