@@ -72,6 +72,7 @@
 #include "race/RaceItemLook.h"
 #include "race/TrackController.h"
 #include "race/TrackCurve.h"
+#include "race/TrackItem.h"
 #include "race/TrackNextTrigger.h"
 #include "race/TrackSection.h"
 #include "race/UIRace.h"
@@ -194,6 +195,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<TrackNextTrigger>("TrackNextTrigger");
     registry.Register<RaceItemLook>("RaceItemLook");
     registry.Register<TrackCurve>("TrackCurve");
+    registry.Register<TrackItem>("TrackItem");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/data/Resources.h"
+#include "race/RaceItemLook.h"
+#include "race/TrackItem.h"
 #include "race/TrackPatternBuilder.h"
 #include "tests/race/RaceSceneFixture.h"
 
@@ -89,4 +92,17 @@ TEST_F(RaceSceneTest, TheGamesSketchesBuildExactlyTheShippedSectionPatterns) {
             EXPECT_EQ(a.startDir, e.startDir) << at;
         }
     }
+}
+
+TEST_F(RaceSceneTest, ATrackItemPlacesItsLookAtItsOffset) {
+    auto* placer = root->AddComponent<TrackItem>();
+    EXPECT_EQ(placer->Build(), nullptr) << "nothing to place";
+    placer->item = engine::AssetRef<engine::Template>(
+        "Pattern/Race/Item/03_Wall", engine::Resources::Instance().LoadTemplate("Pattern/Race/Item/03_Wall"));
+    placer->offset = {1.5f, 0.0f, 7.0f};
+    Node* look = placer->Build();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->Parent(), root);
+    EXPECT_EQ(look->LocalPosition(), glm::vec3(1.5f, 0.0f, 7.0f));
+    EXPECT_NE(look->GetComponent<RaceItemLook>(), nullptr);
 }
