@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Random.h"
+#include "core/GameManager.h"
 #include "race/TrackNextTrigger.h"
 #include "tests/race/RaceSceneFixture.h"
 
@@ -202,4 +203,29 @@ TEST_F(RaceSceneTest, MoversFollowTheirRaceFramesAndABeanThePlayerTookIsGoneOnly
         EXPECT_FALSE(look->ActiveSelf());
     }
     EXPECT_GT(taken, 0);
+}
+
+TEST_F(RaceSceneTest, RandomPicksFollowTheRunSpeedAndAThemeSwitchKeepsTheSectionUnderTheRunner) {
+    auto* gm = Node::Create("GameManager")->AddComponent<GameManager>();
+    Frames(1);
+    // The race's patterns are drawn at speeds 0 to 100.
+    gm->speed = 8.0f;
+    EXPECT_NE(track->GetThemeTrackRandom(Theme::Race), nullptr);
+    gm->speed = 101.0f;
+    EXPECT_EQ(track->GetThemeTrackRandom(Theme::Race), nullptr);
+    EXPECT_EQ(track->GetThemeTrackRandom(Theme::Candy), nullptr) << "a theme without race patterns";
+    EXPECT_EQ(track->GetThemeTrackByIndex(Theme::Race, 99), nullptr);
+    ASSERT_NE(track->GetThemeTrackStart(Theme::Race), nullptr);
+    EXPECT_TRUE(track->GetThemeTrackStart(Theme::Race)->isStart);
+    EXPECT_TRUE(track->GetThemeTrackEnd(Theme::Race)->isEnd);
+    EXPECT_EQ(track->GetTrackById(7)->name, "RaceTrack07");
+    EXPECT_EQ(track->GetTrackById(42), nullptr);
+
+    gm->speed = 8.0f;
+    track->BuildRaceTrack(TrackIndexOf(*track, 2), 0);
+    const TrackPatternData* under = track->trackSections.front()->trackPattern;
+    track->SwitchTrackTheme(static_cast<int>(Theme::Race));
+    EXPECT_EQ(track->trackSections[0]->trackPattern, under);
+    EXPECT_EQ(track->trackSections[1]->trackPattern, track->GetThemeTrackStart(Theme::Race));
+    for (size_t k = 2; k < track->trackSections.size(); ++k) EXPECT_NE(track->trackSections[k]->trackPattern, nullptr);
 }
