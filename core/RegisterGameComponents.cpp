@@ -68,7 +68,12 @@
 #include "run/track/TestPattern.h"
 #include "race/RaceController.h"
 #include "race/RacePlayer.h"
+#include "race/RaceItemLook.h"
 #include "race/TrackController.h"
+#include "race/TrackCurve.h"
+#include "race/TrackItem.h"
+#include "race/TrackNextTrigger.h"
+#include "race/TrackSection.h"
 #include "race/UIRace.h"
 #include "ui/RegisterUiComponents.h"
 #include "economy/MissionItem.h"
@@ -183,6 +188,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SkyFrameWrapper>("SkyFrameWrapper");
     // The main menu.
     registry.Register<MainFrameWrapper>("MainFrameWrapper");
+    // The race track's sections, their recycle trigger, the item looks and the bend.
+    registry.Register<TrackSection>("TrackSection");
+    registry.Register<TrackNextTrigger>("TrackNextTrigger");
+    registry.Register<RaceItemLook>("RaceItemLook");
+    registry.Register<TrackCurve>("TrackCurve");
+    registry.Register<TrackItem>("TrackItem");
 }
 
 void RegisterGameLayers(engine::LayerTable& layers) {

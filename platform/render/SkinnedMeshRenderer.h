@@ -51,6 +51,11 @@ class SkinnedMeshRenderer : public Component {
     const std::vector<SkinPart>& Parts() const { return parts_; }
     void SetParts(std::vector<SkinPart> parts);
     ShaderKind Shader() const { return shader_; }
+    // Switches every part's material (a racer fading to a ghost fades its clothes too).
+    void SetShader(ShaderKind shader) {
+        shader_ = shader;
+        dirty_ = true;
+    }
 
     // Adds this frame's draws to `list` (the render system's collection step).
     void AppendTo(DrawList& list, IRenderer& renderer, RenderSystem& system);

@@ -251,6 +251,7 @@ void RacerSim::SetEnergy(int32_t value) {
 void RacerSim::SetTempEnergy(int32_t value) { s_.tempSprintEnergy = std::min(value, setting_->sprintEnergyMax); }
 
 void RacerSim::ChangeStatus(AniStatus status, bool force) {
+    listener_->OnStatusRequest(status, force);
     if (status == s_.playerStatus && !force) return;
     s_.playerStatus = status;
     listener_->OnStatus(status);

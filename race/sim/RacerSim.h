@@ -20,6 +20,11 @@ class RacerListener {
   public:
     virtual ~RacerListener() = default;
     virtual void OnStatus(AniStatus /*status*/) {}
+    // Every status the racer asks for, also one equal to the last it asked for:
+    // the animation keeps a status of its own (its states return to Run after a
+    // one-shot move), so it decides what is a change, as the racer's own
+    // ChangePlayerStatus does against the animation's status.
+    virtual void OnStatusRequest(AniStatus /*status*/, bool /*isForce*/) {}
     virtual void OnSound(AudioID /*id*/) {}
     virtual void OnEnergyChanged(float /*oldValue*/, float /*newValue*/) {}
     virtual void OnEnergyReset(float /*value*/) {}

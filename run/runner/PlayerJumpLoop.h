@@ -9,6 +9,7 @@ namespace engine {
 class CharacterController;
 }
 class PlayerController;
+class RacePlayer;
 
 class PlayerJumpLoop : public engine::StateMachineBehaviour {
   public:
@@ -19,4 +20,5 @@ class PlayerJumpLoop : public engine::StateMachineBehaviour {
   private:
     engine::Ref<engine::CharacterController> capsule_;
     engine::Ref<PlayerController> runner_;
+    engine::Ref<RacePlayer> racer_;  // the race's racer wearing this model, if any
 };

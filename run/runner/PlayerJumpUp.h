@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 
 class PlayerController;
+class RacePlayer;
 
 class PlayerJumpUp : public engine::StateMachineBehaviour {
   public:
@@ -15,5 +16,6 @@ class PlayerJumpUp : public engine::StateMachineBehaviour {
 
   private:
     engine::Ref<PlayerController> runner_;
+    engine::Ref<RacePlayer> racer_;  // the race's racer wearing this model, if any
     bool done_ = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 
 class PlayerController;
+class RacePlayer;
 
 class PlayerReturnToRun : public engine::StateMachineBehaviour {
   public:
@@ -19,4 +20,5 @@ class PlayerReturnToRun : public engine::StateMachineBehaviour {
   private:
     AniStatus status_;
     engine::Ref<PlayerController> runner_;
+    engine::Ref<RacePlayer> racer_;  // the race's racer wearing this model, if any
 };

@@ -4,6 +4,7 @@
 #include "platform/core/NameHash.h"
 #include "platform/core/Node.h"
 #include "platform/physics/CharacterController.h"
+#include "race/RacePlayer.h"
 #include "run/runner/PlayerController.h"
 
 using namespace engine;
@@ -13,6 +14,9 @@ void PlayerRoll::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int)
     Node* node = animator.GetNode();
     capsule_ = node->GetComponent<CharacterController>();
     runner_ = node->GetComponent<PlayerController>();
+    // A racer's roll (how long it stays low) is counted inside its race frames;
+    // the state only plays it out.
+    racer_ = node->GetComponentInParent<RacePlayer>();
     done_ = false;
     if (PlayerController* runner = runner_.Get()) runner->isRoll = true;
     if (CharacterController* c = capsule_.Get()) {
@@ -32,7 +36,11 @@ void PlayerRoll::OnStateUpdate(Animator&, const AnimatorStateInfo& state, int) {
     if (done_ || state.normalizedTime < 0.95f) return;
     done_ = true;
     PlayerController* runner = runner_.Get();
-    if (!runner) return;
+    if (!runner) {
+        if (RacePlayer* racer = racer_.Get())
+            racer->ChangePlayerStatus(racer->IsGrounded() ? AniStatus::Run : AniStatus::JumpLoop, false);
+        return;
+    }
     CharacterController* c = capsule_.Get();
     runner->ChangePlayerStatus(c && c->IsGrounded() ? AniStatus::Run : AniStatus::JumpLoop, false);
 }

@@ -13,6 +13,7 @@ namespace engine {
 class CharacterController;
 }
 class PlayerController;
+class RacePlayer;
 
 class PlayerRoll : public engine::StateMachineBehaviour {
   public:
@@ -24,6 +25,7 @@ class PlayerRoll : public engine::StateMachineBehaviour {
   private:
     engine::Ref<engine::CharacterController> capsule_;
     engine::Ref<PlayerController> runner_;
+    engine::Ref<RacePlayer> racer_;  // the race's racer wearing this model, if any
     float height_ = 0.0f;     // the capsule's height before the roll
     glm::vec3 center_{0.0f};  // and its centre
     bool shrunk_ = false;     // height_ and center_ hold a capsule to restore

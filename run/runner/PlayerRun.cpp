@@ -5,7 +5,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/NameHash.h"
+#include "platform/core/Node.h"
 #include "platform/core/Random.h"
+#include "race/RacePlayer.h"
 
 using namespace engine;
 
@@ -25,13 +27,17 @@ void PlayerRun::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) 
     once_ = true;
     animator.SetBool(RunStatusHash(), false);
     sceneName_ = Engine::Current().Scenes().ActiveSceneName();
-    // The racer's own speed factor drives "RunSpeed" outside the run scene once racers exist.
+    // A racer wears the model below its own node.
+    racer_ = animator.GetNode()->GetComponentInParent<RacePlayer>();
 }
 
 void PlayerRun::OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int) {
     if (sceneName_ == "SceneParkour") {
         if (GameManager* gm = GameManager::Instance())
             animator.SetFloat(RunSpeedHash(), (gm->speed - starterSpeed) * 0.1f + 1.0f);
+    } else if (RacePlayer* racer = racer_.Get()) {
+        // A sprint or a pad quickens the legs, a slow-down slows them.
+        animator.SetFloat(RunSpeedHash(), racer->GetSpeedFactor());
     }
     if (once_ && state.normalizedTime >= 0.95f) {
         once_ = false;

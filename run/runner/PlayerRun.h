@@ -6,7 +6,10 @@
 #include <string>
 
 #include "platform/anim/StateMachineBehaviour.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
+
+class RacePlayer;
 
 class PlayerRun : public engine::StateMachineBehaviour {
     RUNNER_FIELDS(starterSpeed);
@@ -21,4 +24,5 @@ class PlayerRun : public engine::StateMachineBehaviour {
   private:
     bool once_ = false;      // the rare-variant draw of this entry is still to come
     std::string sceneName_;  // the active scene when the state was entered
+    engine::Ref<RacePlayer> racer_;  // the race's racer wearing this model, if any
 };

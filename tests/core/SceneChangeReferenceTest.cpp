@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
+#include "race/TrackController.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/PatternController.h"
 #include "tests/harness/BootedGame.h"
@@ -65,7 +66,12 @@ TEST_P(SceneChangeReferenceTest, LeavingTheRunSceneLeavesNoReferenceIntoIt) {
     } else {
         EXPECT_FALSE(gm->playerCtrl) << "the runner of the run scene is still referenced";
     }
-    EXPECT_EQ(gm->patternCtrl, nullptr) << "the track of the run scene is still referenced";
+    // The race scene's track builder is the race's track; the park has none.
+    ITrack* sceneTrack = next == "SceneRace" ? static_cast<ITrack*>(TrackController::Instance()) : nullptr;
+    if (next == "SceneRace") {
+        EXPECT_NE(sceneTrack, nullptr);
+    }
+    EXPECT_EQ(gm->patternCtrl, sceneTrack) << "the track of the run scene is still referenced";
     EXPECT_EQ(PatternController::Instance(), nullptr);
     CallEveryForwarder(*gm);
     game.RunFrames(30);  // the delayed sound and the camera's late step run too
