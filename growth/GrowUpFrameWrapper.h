@@ -45,12 +45,17 @@ class GrowUpFrameWrapper : public GuiFrameWrapper {
     void OnStart(ElementDict& dict) override;
     void OnShowTextAndImage(ElementDict& dict) override;
     void OnButtonClick(engine::Button* btn) override;
-    // Does nothing: the two view toggles are wired when the frame starts.
-    void OnToggleClick(engine::Toggle*) override {}
+    // Does nothing (beyond the base's log of a missing toggle): the two view
+    // toggles are wired when the frame starts.
+    void OnToggleClick(engine::Toggle* tgl) override {
+        if (!tgl) GuiFrameWrapper::OnToggleClick(tgl);
+    }
 
     // The view now set up (0 role, 1 pet) and the centred pet model.
     int View() const { return view_; }
     engine::Node* CenterPet() const;
+    // The five carousel models, left to right (none in the role view).
+    const std::vector<engine::Ref<engine::Node>>& Pets() const { return pets_; }
     bool IsMoving() const { return moving_; }
     // A slide to or from the fitting room is running.
     bool IsSliding() const { return sliding_; }
