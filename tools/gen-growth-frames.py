@@ -89,12 +89,12 @@ def side_node(name, side, y, size, comps, children=()):
     return node(name, [r] + comps, children)
 
 
-def toggle(name, group_path, pos, size, children):
+def toggle(name, group_path, pos, size, children, style="Panel"):
     """A toggle of a group: a panel with its check (an accent frame) and what it shows."""
     check = node("Check", [rt(stretch=True, size=(-6, -6)), {"type": "Image", "fields": {"style": "ListRow",
                                                                                         "color": "#ff8fc8",
                                                                                         "raycastTarget": False}}])
-    return node(name, [rt((0.5, 0.5), pos, size), {"type": "Image", "fields": {"style": "Panel"}},
+    return node(name, [rt((0.5, 0.5), pos, size), {"type": "Image", "fields": {"style": style}},
                        {"type": "Toggle", "fields": {"isOn": False, "graphic": "#%s/%s/Check" % (group_path, name),
                                                      "group": "#" + group_path.split("/")[0]}}],
                 [check] + list(children))
@@ -196,7 +196,8 @@ def grow_up():
     children = [
         {"template": "@GUI/Widget/BackBtn", "name": "CloseGrowUp"},
         *currency_bars(),
-        text("GrowUpTitle", (0, -200), (700, 100), "Title", (0.5, 1)),
+        # The title and the role's name stand left of the role's head.
+        text("GrowUpTitle", (-300, -200), (420, 100), "Title", (0.5, 1)),
         text("GrowUpName", (-300, -300), (420, 80), "PanelTitle", (0.5, 1)),
         # The red point rides on the button's corner, sliding with it.
         widget("ButtonOrange", "GrowUpRoleSwitchBtn", (340, -300), (320, 110), (0.5, 1), "GrowUpRoleSwitchBtn_Text",
@@ -209,9 +210,9 @@ def grow_up():
         # The two views: toggles of one group, the view on show checked.
         node("GrowUpToggles", [rt((0.5, 0), (0, 60), (1000, 140), (0.5, 0)), {"type": "ToggleGroup"}], [
             toggle("GrowUpToggle_Role", "GrowUpToggles", (-250, 0), (460, 130),
-                   [text("GrowUpToggle_Role_Text", (0, 4), (420, 100), "ButtonLabel")]),
+                   [text("GrowUpToggle_Role_Text", (0, 4), (420, 100), "ButtonLabel")], "ButtonBlue"),
             toggle("GrowUpToggle_Pet", "GrowUpToggles", (250, 0), (460, 130),
-                   [text("GrowUpToggle_Pet_Text", (0, 4), (420, 100), "ButtonLabel")]),
+                   [text("GrowUpToggle_Pet_Text", (0, 4), (420, 100), "ButtonLabel")], "ButtonBlue"),
             image("PetRedPoint", (460, 50), (36, 36), (0.5, 0.5), {"color": "#ff3b3b", "raycastTarget": False}),
         ]),
         result,
@@ -275,7 +276,7 @@ def equip_tip_item():
         image("SkillIconImg", (-40, 0), (52, 52), (1, 0.5), {"color": "#ffffff", "raycastTarget": False},
               [text("SkillIcon_Text", (0, 0), (52, 36), "Small", extra={"text": "x2"})]),
         image("PlusBg", (0, 0), (10, 20), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
-    ] + pips("LevelBg", "LevelOn", 30, 330, 13, 0)
+    ] + pips("LevelBg", "LevelOn", 30, 330, 11, 0)
     for p in kids[-30:]:
         p["components"][0]["fields"]["sizeDelta"] = [11, 11]
         p["children"][0]["components"][0]["fields"]["sizeDelta"] = [11, 11]
