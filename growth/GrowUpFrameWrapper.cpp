@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "economy/Reward.h"
+#include "economy/ShopFrameWrapper.h"
 #include "growth/DragRotationPet.h"
 #include "growth/EquipItem.h"
 #include "growth/FittingRoomFrameWrapper.h"
@@ -512,6 +513,7 @@ void GrowUpFrameWrapper::Close(GuiFrameID to) {
     DestroyPets();
     SetMainCamera(true);
     if (to == GuiFrameID::ShopFrameWrapper) {
+        ShopFrameWrapper::shopType = 1;  // the gold page
         gm->SwitchWrapper(to);
         return;
     }

@@ -233,6 +233,27 @@ TEST_F(GrowthFrames, AnIconPressIsATapBelowHalfASecondAndATipAbove) {
     game.RunFrames(15);
 }
 
+TEST_F(GrowthFrames, ADragFromAnIconScrollsThePageAndTriesNothingOn) {
+    // The gloves: sixteen items, a page wider than the screen.
+    FittingRoomFrameWrapper::equipType = 3;
+    Open(GuiFrameID::FittingRoomFrameWrapper);
+    Node* grid = Find("FittingRoomGrid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(grid)->SizeDelta().x, 16 * 270.0f - 20.0f);
+    const float before = grid->Position().x;
+    Node* icon = CommonTool::GetNodeByName(Find("401"), "Icon_");
+    ASSERT_NE(icon, nullptr);
+    glm::vec2 c;
+    ASSERT_TRUE(engine::EventSystem::ScreenCenterOf(icon, c));
+    gm->SetCurEquipID(-1);
+    engine::InputSystem::Instance().QueueSwipe(engine::Time::FrameCount() + 1, c, c - glm::vec2(250.0f, 0.0f), 10);
+    game.RunFrames(30);
+    EXPECT_LT(grid->Position().x, before - 100.0f) << "the list followed the finger";
+    EXPECT_EQ(gm->CurEquipID(), -1);
+    EXPECT_FALSE(Shown("FittingRoomEquipTipBg"));
+    EXPECT_EQ(EquipIconItem::Pressed(), nullptr);
+}
+
 TEST_F(GrowthFrames, ModelsGiveWayToAnotherPartOfTheirTypeOnlyInTheFittingRoom) {
     EquipCheckItem check;
     check.equipID = 301;
