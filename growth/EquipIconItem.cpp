@@ -86,3 +86,8 @@ void EquipIconItem::OnDisable() {
     // A page refilled or the frame closed mid-press: the press and its tip end.
     if (pressed_) Release();
 }
+
+void EquipIconItem::OnDestroy() {
+    // Never left behind as the pressed icon.
+    if (current_ == this) current_ = nullptr;
+}

@@ -47,6 +47,7 @@ class EquipIconItem : public engine::Component,
     void OnEndDrag(engine::PointerEventData& e) override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
   private:
     // Horizontal movement from the press, in world units.
