@@ -64,7 +64,7 @@ class ScriptRunner : public engine::EngineSystem {
     Result Swipe(const ScenarioStep& s);
     Result Drag(const ScenarioStep& s);
     Result Pinch(const ScenarioStep& s);
-    // A finger kept down (PressSteps.cpp).
+    // A finger kept down (steps/PressSteps.cpp).
     Result Press(const ScenarioStep& s);
     Result Release(const ScenarioStep& s);
     Result Expect(const ScenarioStep& s);
