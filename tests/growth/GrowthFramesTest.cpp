@@ -390,13 +390,13 @@ TEST_F(GrowthFrames, TheParkFramesFittingRoomLeadsBackToTheWalkingPark) {
     PlaygroundController* park = gm->playgroundCtrl.Get();
     ASSERT_NE(park, nullptr);
     park->StopMovingRole();
+    ASSERT_FALSE(park->IsWalking());
     Press("CloseFittingRoom");
+    EXPECT_TRUE(park->IsWalking()) << "the character sets off again at once";
     game.RunFrames(3);
     EXPECT_TRUE(gm->IsWrapperActive(GuiFrameID::PlaygroundFrameWrapper));
     EXPECT_TRUE(MainCamera()->Enabled());
     EXPECT_TRUE(MainCamera()->SeesLayer("Player"));
-    game.RunFrames(10);
-    EXPECT_TRUE(park->IsWalking()) << "the character walks again";
 }
 
 }  // namespace
