@@ -5,6 +5,8 @@
 #include "core/GameManager.h"
 #include "growth/DragRotationPet.h"
 #include "growth/Equip.h"
+#include "growth/EquipCheckItem.h"
+#include "growth/EquipIconItem.h"
 #include "growth/EquipItem.h"
 #include "growth/EquipTipItem.h"
 #include "growth/FittingRoomFrameWrapper.h"
@@ -167,6 +169,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PetItem>("PetItem");
     registry.Register<Equip>("Equip");
     registry.Register<DragRotationPet>("DragRotationPet");
+    // Character growth: the fitting room's icon press and the models' part-type check.
+    registry.Register<EquipIconItem>("EquipIconItem");
+    registry.Register<EquipCheckItem>("EquipCheckItem");
     // The interface framework's frames, entries and widgets.
     RegisterUiComponents(registry);
     // The main menu's advert reward panel.

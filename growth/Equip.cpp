@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "growth/EquipIconItem.h"
+#include "growth/EquipTipWindow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
@@ -14,8 +16,12 @@ using namespace engine;
 
 void Equip::Start() {
     const auto& dict = Elements();
+    // A quick tap tries the item on; a half-second hold shows its tip until released.
     if (auto it = dict.find("Icon_"); it != dict.end())
-        if (auto* b = it->second->GetComponent<Button>()) b->onClick.Add([this] { TryOn(); });
+        if (auto* icon = it->second->GetComponent<EquipIconItem>()) {
+            icon->onTap = [this] { TryOn(); };
+            icon->onHold = [this](bool show) { ShowTip(show); };
+        }
     if (auto it = dict.find("EquipBuyBtn"); it != dict.end())
         if (auto* b = it->second->GetComponent<Button>()) b->onClick.Add([this] { Buy(); });
 }
@@ -49,6 +55,26 @@ void Equip::OnShowTextAndImage(ElementDict& dict) {
     std::snprintf(currency, sizeof currency, "Image_1%04d", info->priceType == 1 ? 1 : 0);
     if (Node* n = node("CurrencyIcon"))
         if (auto* i = n->GetComponent<Image>()) gm->InitImage(i, currency);
+}
+
+void Equip::InitDetailWin(Node* detailWin) {
+    detailWin_ = detailWin;
+}
+
+void Equip::ShowTip(bool show) {
+    GameManager* gm = GameManager::Instance();
+    EquipInfo* info = gm ? gm->GetEquipInfo(equipID_) : nullptr;
+    Node* win = detailWin_.Get();
+    if (!info || !win) return;
+    if (!show) {
+        EquipTipWindow::Hide(win);
+        return;
+    }
+    // Only items that lengthen a power-up have something to tell.
+    if (!info->HasSkill()) return;
+    auto it = Elements().find("Icon_");
+    EquipTipWindow::Show(win, "FittingRoom", equipID_, it == Elements().end() ? nullptr : it->second,
+                         EquipTipWindow::Place::UpperRight);
 }
 
 void Equip::TryOn() {

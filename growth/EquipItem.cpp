@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "growth/EquipController.h"
-#include "growth/EquipTipItem.h"
+#include "growth/EquipTipWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/data/Instantiate.h"
@@ -46,38 +46,8 @@ void EquipItem::ShowTip() {
     if (!info || !win) return;
     gm->PlaySound(AudioID::ClickButton);
     gm->SelectEquip(equipID_);
-    win->SetActive(true);
-    // The suit's items with how many are worn, or the item alone.
-    std::vector<EquipInfo*> items{info};
-    std::string title = gm->GetLanguage(info->name);
-    if (info->suitID >= 0) {
-        items = gm->GetSuitInfo(info->suitID);
-        int worn = 0;
-        for (const EquipInfo* e : items)
-            worn += e->isEquip && e->HasSkill() ? 1 : 0;
-        title = gm->GetLanguage("Text_00032");
-        if (auto p = title.find("{0}"); p != std::string::npos) title.replace(p, 3, gm->GetLanguage(info->suitName));
-        if (auto p = title.find("{1}"); p != std::string::npos) title.replace(p, 3, std::to_string(worn));
-    }
-    if (Node* n = CommonTool::GetNodeByName(win, "GrowUpEquipSuitName"))
-        if (auto* t = n->GetComponent<Text>()) t->SetText(title);
-    Node* grid = CommonTool::GetNodeByName(win, "GrowUpEquipTipGrid");
-    if (!grid) return;
-    std::vector<EquipTipItem*> entries;
-    grid->GetComponentsInChildren(entries, true);
-    for (size_t i = 0; i < items.size(); ++i) {
-        EquipTipItem* entry = i < entries.size() ? entries[i] : nullptr;
-        if (!entry) {
-            Node* n = gm->GetGuiItem("EquipTipItem");
-            if (!n) return;
-            n->SetParent(grid, false);
-            entry = n->GetComponent<EquipTipItem>();
-        }
-        entry->GetNode()->SetActive(true);
-        entry->InitPrefabItem(items[i]->equipID);
-    }
-    for (size_t i = items.size(); i < entries.size(); ++i)
-        entries[i]->GetNode()->SetActive(false);
+    // The suit's items with how many are worn, or the item alone, at the icon's lower right.
+    EquipTipWindow::Show(win, "GrowUp", equipID_, FindNode(Elements(), "EquipIcon_"), EquipTipWindow::Place::LowerRight);
 }
 
 void EquipItem::InitPrefabItem(const std::any& data) {

@@ -1,6 +1,7 @@
 #include "growth/FittingRoomFrameWrapper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,6 +10,8 @@
 #include "growth/EquipInfo.h"
 #include "growth/GrowUpFrameWrapper.h"
 #include "growth/RoleController.h"
+#include "economy/ShopFrameWrapper.h"
+#include "park/PlaygroundController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "run/camera/CameraController.h"
 #include "ui/GuiController.h"
 #include "run/runner/PlayerController.h"
@@ -109,10 +113,85 @@ void FittingRoomFrameWrapper::OnStart(ElementDict&) {
     Subscribe(&GameManager::onFittingRoomChanged, [this] { ComputeBuyAll(); });
 
     if (Node* n = Element("FittingRoomBuyAllEquipTipBg")) n->SetActive(false);
+    if (Node* n = Element("FittingRoomEquipTipBg")) n->SetActive(false);
     RefreshToggleIcons();
     if (Node* n = Element("FittingRoomBuyAllEquipBtn")) n->SetActive(AnyModelNotOwned());
     if (Node* n = Element("FittingRoomRoleSwitchBtn_redpoint")) n->SetActive(gm->EquipRedPoint());
-    FillPage(std::clamp(equipType, 0, 5), true);
+    // All toggles off, then the page's on: its page is filled.
+    const int page = std::clamp(equipType, 0, 5);
+    for (int k = 0; k < 6; ++k)
+        if (auto* t = ElementComponent<Toggle>("FittingRoomToggle0" + std::to_string(k + 1))) t->SetIsOnWithoutNotify(false);
+    if (auto* t = ElementComponent<Toggle>("FittingRoomToggle0" + std::to_string(page + 1))) t->SetIsOnWithoutNotify(true);
+    FillPage(page, true);
+    // The panels slide in from their mirrored places; the arrows swing forever.
+    CollectSlidePanels();
+    SlideAt(1.0f);
+    StartCoroutine(SlideIn());
+    StartCoroutine(SwingArrow(leftArrow, arrowSwing));
+    StartCoroutine(SwingArrow(rigthArrow, -arrowSwing));
+}
+
+void FittingRoomFrameWrapper::CollectSlidePanels() {
+    slidePanels_.clear();
+    auto add = [this](Node* n, bool mirrorX) {
+        RectTransform* rt = n ? RectTransform::Of(n) : nullptr;
+        if (!rt) return;
+        const glm::vec2 home = rt->AnchoredPosition();
+        slidePanels_.push_back({Ref<Node>(n), home, mirrorX ? glm::vec2(-home.x, home.y) : glm::vec2(home.x, -home.y)});
+    };
+    for (const char* name : {"FittingRoomTitle", "FittingRoomRoleSwitchBtn", "FittingRoomScrollRect"})
+        add(Element(name), false);
+    for (const char* name : {"FittingRoomLeftToggles", "FittingRoomRightToggles"})
+        add(Element(name), true);
+    // The buy-all button slides only when it is shown.
+    if (Node* n = Element("FittingRoomBuyAllEquipBtn"); n && n->ActiveSelf()) add(n, true);
+}
+
+void FittingRoomFrameWrapper::SlideAt(float k) {
+    for (const SlidePanel& p : slidePanels_)
+        if (Node* n = p.node.Get())
+            if (RectTransform* rt = RectTransform::Of(n)) rt->SetAnchoredPosition(glm::mix(p.home, p.away, k));
+}
+
+Routine FittingRoomFrameWrapper::SlideIn() {
+    sliding_ = true;
+    for (float t = 0.0f; t < moveTime; t += Time::DeltaTime()) {
+        SlideAt(1.0f - t / moveTime);
+        co_await NextFrame();
+    }
+    SlideAt(0.0f);
+    sliding_ = false;
+}
+
+Routine FittingRoomFrameWrapper::SlideOutToGrowUp() {
+    sliding_ = true;
+    CollectSlidePanels();
+    for (float t = 0.0f; t < moveTime; t += Time::DeltaTime()) {
+        SlideAt(t / moveTime);
+        co_await NextFrame();
+    }
+    SlideAt(1.0f);
+    GameManager* gm = GameManager::Instance();
+    if (!gm) co_return;
+    GrowUpFrameWrapper::InitEquip();
+    GrowUpFrameWrapper::isFromFittingRoom = true;
+    // The switch destroys this frame at the frame's end, and its running steps with it.
+    gm->SwitchWrapper(GuiFrameID::GrowUpFrameWrapper);
+}
+
+Routine FittingRoomFrameWrapper::SwingArrow(Ref<Node> arrow, float dx) {
+    RectTransform* rt = arrow ? RectTransform::Of(arrow.Get()) : nullptr;
+    if (!rt) co_return;
+    const glm::vec2 home = rt->AnchoredPosition();
+    // Linear out and back, 1 s each way, until the frame goes.
+    for (float t = 0.0f;; t += Time::DeltaTime()) {
+        Node* n = arrow.Get();
+        if (!n) co_return;
+        const float phase = std::fmod(t, 2.0f * arrowSwingTime) / arrowSwingTime;  // 0..2
+        const float k = phase < 1.0f ? phase : 2.0f - phase;
+        if (RectTransform* r = RectTransform::Of(n)) r->SetAnchoredPosition(home + glm::vec2(dx * k, 0.0f));
+        co_await NextFrame();
+    }
 }
 
 Routine FittingRoomFrameWrapper::MoveRole(Ref<Node> role, glm::vec3 from, float fromScale) {
@@ -181,6 +260,7 @@ void FittingRoomFrameWrapper::FillPage(int page, bool resize) {
             entry = n->GetComponent<Equip>();
         }
         entry->GetNode()->SetActive(true);
+        entry->InitDetailWin(Element("FittingRoomEquipTipBg"));
         entry->InitPrefabItem(items[i]->equipID);
     }
     for (size_t i = items.size(); i < entries.size(); ++i)
@@ -262,7 +342,10 @@ bool FittingRoomFrameWrapper::BuyAll() {
     if (!gm) return false;
     ComputeBuyAll();
     if (gm->TotalGold() < totalGold_ || gm->TotalDiamond() < totalDiamond_) {
-        // The shop comes over this frame (its gold page when the diamonds suffice).
+        // The shop comes over this frame: its gold page when the diamonds
+        // suffice, else its first page, which is the gold page too (gold packs
+        // are where the shop starts; it sells no diamonds).
+        ShopFrameWrapper::shopType = 1;
         gm->AddWrapper(GuiFrameID::ShopFrameWrapper);
         return false;
     }
@@ -318,11 +401,12 @@ void FittingRoomFrameWrapper::PromptAnswer(bool confirm) {
 }
 
 void FittingRoomFrameWrapper::ToGrowUp() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    GrowUpFrameWrapper::InitEquip();
-    GrowUpFrameWrapper::isFromFittingRoom = true;
-    gm->SwitchWrapper(GuiFrameID::GrowUpFrameWrapper);
+    if (leaving_) return;
+    leaving_ = true;
+    // The panels slide out first; the models list is the grow-up frame's concern now.
+    if (Node* n = Element("FittingRoomBuyAllEquipTipBg")) n->SetActive(false);
+    if (Node* n = Element("FittingRoomEquipTipBg")) n->SetActive(false);
+    StartCoroutine(SlideOutToGrowUp());
 }
 
 void FittingRoomFrameWrapper::ToMainMenu() {
@@ -338,7 +422,15 @@ void FittingRoomFrameWrapper::ToMainMenu() {
         if (auto* c = main->GetComponent<Camera>()) c->SetEnabled(true);
     gm->SwitchRole();
     if (PlayerController* runner = gm->playerCtrl.Get()) runner->ChangePlayerStatus(AniStatus::Idle, false);
-    gm->SwitchWrapper(GuiFrameID::MainFrameWrapper);
+    // Opened from the park's building view, the park frame is where the player
+    // goes back to, its character walking again; otherwise the main menu.
+    const bool toPark = gm->guiCtrl && gm->guiCtrl->GetTargetGuiFrameID() == GuiFrameID::PlaygroundFrameWrapper;
+    if (toPark)
+        if (PlaygroundController* park = gm->playgroundCtrl.Get()) park->StartMovingRole();
+    // The character's layers go off for one frame and on again, on the manager
+    // (this frame is destroyed by the switch).
+    gm->StartCoroutine(gm->ShowPlayerCoroutine());
+    gm->SwitchWrapper(toPark ? GuiFrameID::Null : GuiFrameID::MainFrameWrapper);
     gm->PlaySound(AudioID::Back);
 }
 
@@ -389,9 +481,9 @@ void FittingRoomFrameWrapper::OnButtonClick(Button* btn) {
     gm->PlaySound(back ? AudioID::Back : AudioID::ClickButton);
     Node* buyAll = Element("FittingRoomBuyAllEquipBtn");
     const bool buyAllShown = buyAll && buyAll->ActiveSelf();
-    if (name.rfind("FittingRoomToggle0", 0) == 0 && name.size() == 19) {
-        FillPage(name[18] - '1', true);
-    } else if (name == "FittingRoomBuyAllEquipBtn") {
+    // On its way to the grow-up frame the frame takes no more taps.
+    if (leaving_) return;
+    if (name == "FittingRoomBuyAllEquipBtn") {
         ShowPrompt(Prompter::BuyAll);
     } else if (name == "CloseFittingRoom") {
         if (buyAllShown)
@@ -412,10 +504,22 @@ void FittingRoomFrameWrapper::OnButtonClick(Button* btn) {
     } else if (name == "FittingRoomRoleRightSwitchBtn") {
         SwitchRole(false);
     } else if (name == "GoldDetailBg") {
+        ShopFrameWrapper::shopType = 1;
         gm->AddWrapper(GuiFrameID::ShopFrameWrapper);
     } else if (name == "FittingRoomEquipTipBg") {
         if (Node* n = Element("FittingRoomEquipTipBg")) n->SetActive(false);
     } else {
         LogUnknownButton(btn);
+    }
+}
+
+void FittingRoomFrameWrapper::OnToggleClick(Toggle* tgl) {
+    if (!tgl || !tgl->IsOn() || leaving_) return;
+    const std::string& name = tgl->GetNode()->Name();
+    if (name.rfind("FittingRoomToggle0", 0) == 0 && name.size() == 19 && name[18] >= '1' && name[18] <= '6') {
+        if (GameManager* gm = GameManager::Instance()) gm->PlaySound(AudioID::ClickButton);
+        FillPage(name[18] - '1', true);
+    } else {
+        GuiFrameWrapper::OnToggleClick(tgl);
     }
 }

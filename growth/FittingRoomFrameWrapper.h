@@ -18,6 +18,8 @@
 struct EquipInfo;
 
 class FittingRoomFrameWrapper : public GuiFrameWrapper {
+    RUNNER_FIELDS_WITH_BASE(GuiFrameWrapper, leftArrow, rigthArrow);
+
   public:
     const char* TypeName() const override { return "FittingRoomFrameWrapper"; }
 
@@ -25,10 +27,17 @@ class FittingRoomFrameWrapper : public GuiFrameWrapper {
     static inline int equipType = 0;
     static constexpr float moveTime = 0.3f;
     static constexpr glm::vec3 posInFittingRoom{0.0f, -400.8f, 3.0f};
+    // The role-switch arrows swing this far toward the role and back, each way in this long.
+    static constexpr float arrowSwing = 100.0f, arrowSwingTime = 1.0f;
+
+    // The two role-switch arrow images (set in the layout).
+    engine::Ref<engine::Node> leftArrow, rigthArrow;
 
     void OnStart(ElementDict& dict) override;
     void OnShowTextAndImage(ElementDict& dict) override;
     void OnButtonClick(engine::Button* btn) override;
+    // The six part-type toggles: the one switched on fills its page.
+    void OnToggleClick(engine::Toggle* tgl) override;
 
     engine::Node* Role() const { return role_.Get(); }
     int Page() const { return page_; }
@@ -37,6 +46,8 @@ class FittingRoomFrameWrapper : public GuiFrameWrapper {
     int BuyAllGold() const { return totalGold_; }
     int BuyAllDiamond() const { return totalDiamond_; }
     bool IsSwitching() const { return isLock_; }
+    // The panels are sliding in or out.
+    bool IsSliding() const { return sliding_; }
 
   protected:
     void Start() override;
@@ -57,6 +68,17 @@ class FittingRoomFrameWrapper : public GuiFrameWrapper {
     void ToMainMenu();
     void SwitchRole(bool left);
     engine::Routine MoveRole(engine::Ref<engine::Node> role, glm::vec3 from, float fromScale);
+    // The title, role-switch button and list (mirrored in y), the two toggle
+    // columns and the buy-all button (mirrored in x), with where the layout puts them.
+    struct SlidePanel {
+        engine::Ref<engine::Node> node;
+        glm::vec2 home{0.0f}, away{0.0f};
+    };
+    void CollectSlidePanels();
+    void SlideAt(float k);
+    engine::Routine SlideIn();
+    engine::Routine SlideOutToGrowUp();
+    engine::Routine SwingArrow(engine::Ref<engine::Node> arrow, float dx);
     engine::Routine ArriveRole(engine::Ref<engine::Node> role, engine::Ref<engine::Node> old, bool left);
 
     engine::Ref<engine::Node> role_, camera_;
@@ -64,5 +86,7 @@ class FittingRoomFrameWrapper : public GuiFrameWrapper {
     int totalGold_ = 0, totalDiamond_ = 0;
     int page_ = 0;
     bool isLock_ = false;
+    bool sliding_ = false, leaving_ = false;
+    std::vector<SlidePanel> slidePanels_;
     Prompter prompter_ = Prompter::BuyAll;
 };

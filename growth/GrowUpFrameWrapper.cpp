@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "economy/Reward.h"
+#include "economy/ShopFrameWrapper.h"
 #include "growth/DragRotationPet.h"
 #include "growth/EquipItem.h"
 #include "growth/FittingRoomFrameWrapper.h"
@@ -13,6 +14,8 @@
 #include "growth/PetFixed.h"
 #include "growth/PetItem.h"
 #include "growth/RoleController.h"
+#include "online/SDKManagerCopy.h"
+#include "park/PlaygroundController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -21,9 +24,12 @@
 #include "platform/data/Instantiate.h"
 #include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "run/camera/CameraController.h"
 #include "ui/GuiController.h"
 #include "run/runner/PlayerController.h"
@@ -82,8 +88,73 @@ void GrowUpFrameWrapper::OnStart(ElementDict&) {
     RefreshCounters();
     if (Node* n = Element("GrowUpPetLotteryResult")) n->SetActive(false);
     if (Node* n = Element("GrowUpEquipTipBg")) n->SetActive(false);
+    CollectSlidePanels();
+    // The two view toggles: the view on show is checked; checking the other sets it up.
+    const char* const toggles[2] = {"GrowUpToggle_Role", "GrowUpToggle_Pet"};
+    for (int k = 0; k < 2; ++k)
+        if (auto* t = ElementComponent<Toggle>(toggles[k])) {
+            t->SetIsOnWithoutNotify(k == toggleIdx);
+            t->onValueChanged.Add([this, k](bool on) {
+                if (!on || k == view_) return;
+                if (GameManager* gm = GameManager::Instance()) gm->PlaySound(AudioID::ClickButton);
+                Init(k);
+            });
+        }
     Init(toggleIdx);
     RefreshRedPoints();
+}
+
+void GrowUpFrameWrapper::CollectSlidePanels() {
+    slidePanels_.clear();
+    auto add = [this](Node* n, bool mirrorX) {
+        RectTransform* rt = n ? RectTransform::Of(n) : nullptr;
+        if (!rt) return;
+        const glm::vec2 home = rt->AnchoredPosition();
+        slidePanels_.push_back({Ref<Node>(n), home, mirrorX ? glm::vec2(-home.x, home.y) : glm::vec2(home.x, -home.y)});
+    };
+    for (const char* name : {"GrowUpTitle", "GrowUpRoleSwitchBtn", "GrowUpEquipScrollRect"})
+        add(Element(name), false);
+    for (int k = 1; k <= 6; ++k)
+        add(Element("GrowUpEquipBtn0" + std::to_string(k)), true);
+}
+
+void GrowUpFrameWrapper::SlideAt(float k) {
+    for (const SlidePanel& p : slidePanels_)
+        if (Node* n = p.node.Get())
+            if (RectTransform* rt = RectTransform::Of(n)) rt->SetAnchoredPosition(glm::mix(p.home, p.away, k));
+    if (Node* r = role_.Get()) {
+        r->SetPosition(glm::mix(posInGrowUp, posInFittingRoom, k));
+        r->SetLocalScale(glm::vec3(scaleInGrowUp + (scaleInFittingRoom - scaleInGrowUp) * k));
+    }
+    if (Node* c = roleCamera_.Get())
+        if (Node* ui = CommonTool::GetNodeByName(c, "GrowUpRoleUIRoot"))
+            ui->SetLocalPosition(glm::mix(uiRootInGrowUp, uiRootInFittingRoom, k));
+}
+
+Routine GrowUpFrameWrapper::SlideIn() {
+    sliding_ = true;
+    // Linear over 0.4 s from the fitting room's layout to this frame's.
+    for (float t = 0.0f; t < moveTimeOfCamera; t += Time::DeltaTime()) {
+        SlideAt(1.0f - t / moveTimeOfCamera);
+        co_await NextFrame();
+    }
+    SlideAt(0.0f);
+    sliding_ = false;
+}
+
+Routine GrowUpFrameWrapper::SlideToFittingRoom(int page) {
+    sliding_ = true;
+    for (float t = 0.0f; t < moveTimeOfCamera; t += Time::DeltaTime()) {
+        SlideAt(t / moveTimeOfCamera);
+        co_await NextFrame();
+    }
+    SlideAt(1.0f);
+    if (page >= 0) FittingRoomFrameWrapper::equipType = page;
+    DestroyPets();
+    if (Node* c = petCamera_.Get()) Engine::Current().Destroy(c);
+    petCamera_ = nullptr;
+    // The switch destroys this frame at the frame's end, and its running steps with it.
+    if (GameManager* gm = GameManager::Instance()) gm->SwitchWrapper(GuiFrameID::FittingRoomFrameWrapper);
 }
 
 void GrowUpFrameWrapper::OnShowTextAndImage(ElementDict&) {
@@ -152,8 +223,9 @@ void GrowUpFrameWrapper::Init(int index) {
     }
     DestroyPets();
     curIndex = gm->CurRoleID();
-    Node* role = Engine::Current().Scenes().FindWithTag("GrowUpRole");
-    const bool fromFittingRoom = role != nullptr && role->ActiveSelf();
+    // The role this frame hid for the pet view, or the one the fitting room left.
+    Node* role = role_.Get();
+    if (!role) role = Engine::Current().Scenes().FindWithTag("GrowUpRole");
     if (!role) {
         auto model = RoleController::Instance().GetRoleModel(curIndex);
         if (model) {
@@ -167,14 +239,13 @@ void GrowUpFrameWrapper::Init(int index) {
         // Shown, not run: its swipe and run steps stay off here.
         if (auto* runner = role->GetComponent<PlayerController>()) runner->SetEnabled(false);
         if (auto* animator = role->GetComponent<Animator>()) animator->SetInteger("AniStatus", 12);
-        // Back from the fitting room the role steps back into place in 0.4 s.
-        if (fromFittingRoom)
-            StartCoroutine(MoveRole(Ref<Node>(role), role->Position(), role->LocalScale().x));
-        else
-            PlaceRole(role);
+        PlaceRole(role);
     }
     role_ = role;
     RefreshRoleView();
+    // Everything slides in from the fitting room's layout.
+    SlideAt(1.0f);
+    StartCoroutine(SlideIn());
 }
 
 void GrowUpFrameWrapper::RefreshRoleView() {
@@ -210,18 +281,6 @@ void GrowUpFrameWrapper::RefreshRoleView() {
     }
 }
 
-Routine GrowUpFrameWrapper::MoveRole(Ref<Node> role, glm::vec3 from, float fromScale) {
-    for (float t = 0.0f; t < 0.4f; t += Time::DeltaTime()) {
-        Node* r = role.Get();
-        if (!r) co_return;
-        const float k = t / 0.4f;
-        r->SetPosition(glm::mix(from, posInGrowUp, k));
-        r->SetLocalScale(glm::vec3(fromScale + (scaleInGrowUp - fromScale) * k));
-        co_await NextFrame();
-    }
-    if (Node* r = role.Get()) PlaceRole(r);
-}
-
 void GrowUpFrameWrapper::BuildPets() {
     DestroyPets();
     const auto& models = PetController::Instance().GetAllPetModels();
@@ -233,6 +292,28 @@ void GrowUpFrameWrapper::BuildPets() {
         pet->SetLocalScale(glm::vec3(s == 2 ? bigScale : smallScale));
         if (auto* fixed = pet->GetComponent<PetFixed>()) fixed->Init();
         pets_.push_back(pet);
+    }
+    SwitchParticle();
+}
+
+void GrowUpFrameWrapper::SwitchParticle() {
+    Node* centre = CenterPet();
+    if (!centre) return;
+    // Pet 05 sparkles in the middle; elsewhere the first effect found goes off.
+    if (centre->Name().find("05") != std::string::npos) {
+        std::vector<ParticleSystem*> effects;
+        centre->GetComponentsInChildren(effects, true);
+        if (!effects.empty()) effects.front()->GetNode()->SetActive(true);
+        return;
+    }
+    for (auto& p : pets_) {
+        Node* pet = p.Get();
+        if (!pet) continue;
+        std::vector<ParticleSystem*> effects;
+        pet->GetComponentsInChildren(effects, false);
+        if (effects.empty()) continue;
+        effects.front()->GetNode()->SetActive(false);
+        return;
     }
 }
 
@@ -251,8 +332,14 @@ void GrowUpFrameWrapper::RefreshPetView() {
     PetInfo* pet = gm ? gm->GetPetInfo(curIndex) : nullptr;
     if (!pet) return;
     const bool freeTaken = gm->IsFreeLotteryRewardReceived();
-    if (auto* b = ElementComponent<Button>("GrowUpPetFreeLotteryBtn")) b->SetInteractable(!freeTaken);
-    if (Node* n = Element("RedPoint")) n->SetActive(!freeTaken);
+    // The free draw is paid for by an advert: offered only where the build shows adverts.
+    const SDKManagerCopy* sdk = SDKManagerCopy::Instance();
+    const bool adverts = sdk && sdk->OpenAD;
+    if (Node* n = Element("GrowUpPetFreeLotteryBtn")) {
+        n->SetActive(adverts);
+        if (auto* b = n->GetComponent<Button>()) b->SetInteractable(!freeTaken);
+    }
+    if (Node* n = Element("RedPoint")) n->SetActive(adverts && !freeTaken);
     if (auto* t = ElementComponent<Text>("GrowUpName")) gm->InitText(t, pet->name);
     if (auto* b = ElementComponent<Button>("GrowUpPetSelectBtn")) b->SetInteractable(curIndex != gm->CurPetID());
     const int clips = gm->GetTotalPetCount(pet->id);
@@ -341,6 +428,7 @@ Routine GrowUpFrameWrapper::MovePets() {
         }
     moving_ = false;
     if (auto* drag = ElementComponent<DragRotationPet>("GrowUpPetImg")) drag->target = CenterPet();
+    SwitchParticle();
 }
 
 void GrowUpFrameWrapper::OpenResult(const Reward* reward) {
@@ -405,11 +493,10 @@ void GrowUpFrameWrapper::PayDraw() {
 }
 
 void GrowUpFrameWrapper::GoToFittingRoom(int page) {
-    if (page >= 0) FittingRoomFrameWrapper::equipType = page;
-    DestroyPets();
-    if (Node* c = petCamera_.Get()) Engine::Current().Destroy(c);
-    petCamera_ = nullptr;
-    if (GameManager* gm = GameManager::Instance()) gm->SwitchWrapper(GuiFrameID::FittingRoomFrameWrapper);
+    // One slide at a time; the pet view has no role to slide.
+    if (leaving_ || view_ != 0) return;
+    leaving_ = true;
+    StartCoroutine(SlideToFittingRoom(page));
 }
 
 void GrowUpFrameWrapper::Close(GuiFrameID to) {
@@ -426,13 +513,26 @@ void GrowUpFrameWrapper::Close(GuiFrameID to) {
     DestroyPets();
     SetMainCamera(true);
     if (to == GuiFrameID::ShopFrameWrapper) {
+        ShopFrameWrapper::shopType = 1;  // the gold page
         gm->SwitchWrapper(to);
         return;
     }
     gm->SwitchRole();
     if (PlayerController* runner = gm->playerCtrl.Get()) runner->ChangePlayerStatus(AniStatus::Idle, false);
-    gm->SwitchWrapper(to);
+    ReturnToMenu(*gm);
     gm->PlaySound(AudioID::Back);
+}
+
+void GrowUpFrameWrapper::ReturnToMenu(GameManager& gm) {
+    // Opened from the park's building view, the park frame is where the player
+    // goes back to, its character walking again; otherwise the main menu.
+    const bool toPark = gm.guiCtrl && gm.guiCtrl->GetTargetGuiFrameID() == GuiFrameID::PlaygroundFrameWrapper;
+    if (toPark)
+        if (PlaygroundController* park = gm.playgroundCtrl.Get()) park->StartMovingRole();
+    // The character's layers go off for one frame and on again, on the manager
+    // (this frame is destroyed by the switch).
+    gm.StartCoroutine(gm.ShowPlayerCoroutine());
+    gm.SwitchWrapper(toPark ? GuiFrameID::Null : GuiFrameID::MainFrameWrapper);
 }
 
 void GrowUpFrameWrapper::OnButtonClick(Button* btn) {
@@ -440,6 +540,8 @@ void GrowUpFrameWrapper::OnButtonClick(Button* btn) {
     GameManager* gm = GameManager::Instance();
     if (!btn || !gm) return;
     const std::string& name = btn->GetNode()->Name();
+    // While the panels slide to the fitting room the frame is on its way out.
+    if (leaving_) return;
     if (name != "CloseGrowUp") gm->PlaySound(AudioID::ClickButton);
     if (name == "CloseGrowUp") {
         Close(GuiFrameID::MainFrameWrapper);
@@ -469,10 +571,8 @@ void GrowUpFrameWrapper::OnButtonClick(Button* btn) {
         if (Node* n = Element("GrowUpPetLotteryResult")) n->SetActive(false);
         if (auto* b = ElementComponent<Button>("GrowUpPetFreeLotteryBtn")) b->SetInteractable(false);
         RefreshPetView();
-    } else if (name == "GrowUpToggle_Role") {
-        Init(0);
     } else if (name == "GrowUpToggle_Pet") {
-        Init(1);
+        // The toggle itself changes the view.
     } else {
         LogUnknownButton(btn);
     }

@@ -14,6 +14,7 @@
 #include "platform/core/Ref.h"
 #include "ui/GuiFrameWrapper.h"
 
+class GameManager;
 struct Reward;
 
 class GrowUpFrameWrapper : public GuiFrameWrapper {
@@ -28,8 +29,15 @@ class GrowUpFrameWrapper : public GuiFrameWrapper {
     static void InitPet() { toggleIdx = 1; }
 
     static constexpr int petPayLotteryDiamond = 60;
+    // Every slide between this frame and the fitting room.
+    static constexpr float moveTimeOfCamera = 0.4f;
     static constexpr glm::vec3 posInGrowUp{0.0f, -400.0f, 2.5f};
     static constexpr float scaleInGrowUp = 0.7f;
+    // Where the role and the role camera's interface root stand in either frame.
+    static constexpr glm::vec3 posInFittingRoom{0.0f, -400.8f, 3.0f};
+    static constexpr float scaleInFittingRoom = 1.0f;
+    static constexpr glm::vec3 uiRootInGrowUp{0.0f, 141.8f, 277.9f};
+    static constexpr glm::vec3 uiRootInFittingRoom{0.0f, 93.6f, 186.4f};
     static constexpr glm::vec3 petSlots[5] = {
         {-2.2f, -200.3f, 5.0f}, {-1.1f, -200.3f, 5.0f}, {0.0f, -200.8f, 5.0f}, {1.1f, -200.3f, 5.0f}, {2.2f, -200.3f, 5.0f}};
     static constexpr float smallScale = 0.5f, bigScale = 1.0f;
@@ -37,13 +45,20 @@ class GrowUpFrameWrapper : public GuiFrameWrapper {
     void OnStart(ElementDict& dict) override;
     void OnShowTextAndImage(ElementDict& dict) override;
     void OnButtonClick(engine::Button* btn) override;
-    // The toggles do nothing here beyond the base (which logs a missing one).
-    void OnToggleClick(engine::Toggle* tgl) override { GuiFrameWrapper::OnToggleClick(tgl); }
+    // Does nothing (beyond the base's log of a missing toggle): the two view
+    // toggles are wired when the frame starts.
+    void OnToggleClick(engine::Toggle* tgl) override {
+        if (!tgl) GuiFrameWrapper::OnToggleClick(tgl);
+    }
 
     // The view now set up (0 role, 1 pet) and the centred pet model.
     int View() const { return view_; }
     engine::Node* CenterPet() const;
+    // The five carousel models, left to right (none in the role view).
+    const std::vector<engine::Ref<engine::Node>>& Pets() const { return pets_; }
     bool IsMoving() const { return moving_; }
+    // A slide to or from the fitting room is running.
+    bool IsSliding() const { return sliding_; }
 
   protected:
     void Start() override;
@@ -56,7 +71,18 @@ class GrowUpFrameWrapper : public GuiFrameWrapper {
     void RefreshPetView();
     void RefreshRedPoints();
     void PlaceRole(engine::Node* role);
-    engine::Routine MoveRole(engine::Ref<engine::Node> role, glm::vec3 from, float fromScale);
+    // The title, role-switch button and list (mirrored in y) and the six
+    // part-type buttons (mirrored in x), with where the layout puts them.
+    struct SlidePanel {
+        engine::Ref<engine::Node> node;
+        glm::vec2 home{0.0f}, away{0.0f};
+    };
+    void CollectSlidePanels();
+    // One step of the slide at progress k (0 this frame's layout, 1 the fitting room's).
+    void SlideAt(float k);
+    engine::Routine SlideIn();
+    engine::Routine SlideToFittingRoom(int page);
+    void SwitchParticle();
     void BuildPets();
     void DestroyPets();
     void StepCarousel(int dir);
@@ -67,9 +93,13 @@ class GrowUpFrameWrapper : public GuiFrameWrapper {
     void PayDraw();
     void GoToFittingRoom(int page);
     void Close(GuiFrameID to);
+    void ReturnToMenu(GameManager& gm);
 
     int view_ = -1;
     bool moving_ = false;
+    bool sliding_ = false;
+    bool leaving_ = false;  // sliding out to the fitting room
+    std::vector<SlidePanel> slidePanels_;
     engine::Ref<engine::Node> role_, roleCamera_, petCamera_;
     std::vector<engine::Ref<engine::Node>> pets_;  // the five carousel models, left to right
 };

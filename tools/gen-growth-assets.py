@@ -485,10 +485,22 @@ def pet_template(pid):
 
     head_node = {"name": "Head", "transform": {"position": [0, 0.3, 0.1]}, "children": head}
     body_node = {"name": "Body", "children": body + [head_node]}
+    extra = []
+    if pid == 5:
+        # Pet 05 sparkles while it stands in the middle of the grow-up frame's
+        # carousel; the frame switches the effect on and off.
+        extra.append({"name": "Sparkle", "active": False, "layer": "Player",
+                      "transform": {"position": [0, 0.25, 0]},
+                      "components": [{"type": "ParticleSystem", "fields": {
+                          "looping": True, "duration": 1.0, "playOnEnable": True, "maxParticles": 60,
+                          "startLifetime": 1.0, "startSpeed": 0.35, "startSize": 0.07, "endSize": 0.0,
+                          "gravity": -0.1, "startColor": "#fff3a0", "endColor": "#ff9ad500", "rateOverTime": 24,
+                          "shape": "Sphere", "angle": 30, "radius": 0.3, "blend": "Additive",
+                          "texture": "@Effect/Textures/Sparkle"}}]})
     return {"kind": "template", "name": "Pet%02d" % pid, "layer": "Player",
             "components": [{"type": "PetFixed", "fields": {"rotation": [0, 180, 0]}},
                            {"type": "PetMotion", "fields": {"body": "#Body", "head": "#Body/Head"}}],
-            "children": [body_node]}
+            "children": [body_node] + extra}
 
 
 # ----------------------------------------------------------------- output
@@ -531,7 +543,10 @@ def main():
         slot, index = eid // 100, eid % 100
         s = Skin()
         DRAW[slot](s, index, *palette(index))
-        write_json("Equip/%d.json" % eid, s.template(str(eid)))
+        # The model's own item id: the fitting room takes it off when another
+        # item of its part type is tried on.
+        write_json("Equip/%d.json" % eid, s.template(str(eid), [{"type": "EquipCheckItem",
+                                                                 "fields": {"equipID": eid}}]))
     with open(os.path.join(ROOT, "Role/Role01.json"), encoding="utf-8") as f:
         base = json.load(f)
     write_json("Role/Role02.json", role_leo(base))

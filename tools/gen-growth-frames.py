@@ -52,7 +52,7 @@ def image(name, pos, size, anchor=(0.5, 0.5), fields=None, children=(), active=T
     return node(name, comps, children, active)
 
 
-def widget(template, name, pos, size, anchor=(0.5, 0.5), label=None, active=True):
+def widget(template, name, pos, size, anchor=(0.5, 0.5), label=None, active=True, children=()):
     n = {"template": "@GUI/Widget/" + template, "name": name,
          "overrides": [{"component": "RectTransform",
                         "fields": {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos),
@@ -61,6 +61,8 @@ def widget(template, name, pos, size, anchor=(0.5, 0.5), label=None, active=True
         n["overrides"].append({"path": "Label", "name": label, "component": "Text", "fields": {"text": ""}})
     if not active:
         n["active"] = False
+    if children:
+        n["children"] = list(children)
     return n
 
 
@@ -70,9 +72,50 @@ def panel(name, pos, size, anchor=(0.5, 0.5), children=(), active=True, style="P
                 active)
 
 
-def frame(name, cls, children):
+def frame(name, cls, children, fields=None):
+    comp = {"type": cls}
+    if fields:
+        comp["fields"] = fields
     return {"kind": "template", "name": name, "layer": "UI",
-            "components": [rt(stretch=True, size=(0, 0)), {"type": cls}], "children": children}
+            "components": [rt(stretch=True, size=(0, 0)), comp], "children": children}
+
+
+def side_node(name, side, y, size, comps, children=()):
+    """A node at the left (side 0) or right (side 1) edge, its outer edge 40 units in.
+    Anchored at that edge with the pivot on its inner edge, so that mirroring its
+    x (the slides between the two frames) puts it wholly off the screen."""
+    x = size[0] + 40
+    r = rt((side, 0), (x if side == 0 else -x, y), size, pivot=(1 - side, 0.5))
+    return node(name, [r] + comps, children)
+
+
+def toggle(name, group_path, pos, size, children, style="Panel"):
+    """A toggle of a group: a panel with its check (an accent frame) and what it shows."""
+    check = node("Check", [rt(stretch=True, size=(-6, -6)), {"type": "Image", "fields": {"style": "ListRow",
+                                                                                        "color": "#ff8fc8",
+                                                                                        "raycastTarget": False}}])
+    return node(name, [rt((0.5, 0.5), pos, size), {"type": "Image", "fields": {"style": style}},
+                       {"type": "Toggle", "fields": {"isOn": False, "graphic": "#%s/%s/Check" % (group_path, name),
+                                                     "group": "#" + group_path.split("/")[0]}}],
+                [check] + list(children))
+
+
+def tip_window(prefix):
+    """The equipment tip window: a backdrop that closes it, the suit tip (title and
+    the suit's items) and the part tip (the item alone); the frame places the one it shows."""
+    grid = lambda name, h: node(name, [rt((0.5, 1), (0, -110 if "Tip" in name else -30), (700, h), (0.5, 1)),
+                                       {"type": "GridLayoutGroup", "fields": {"constraint": "FixedColumnCount",
+                                                                              "constraintCount": 1,
+                                                                              "cellSize": [700, 70],
+                                                                              "spacing": [0, 4]}}])
+    suit = panel(prefix + "EquipTip_Suit", (0, 0), (760, 500), (0.5, 0.5), [
+        text(prefix + "EquipSuitName", (0, -30), (720, 70), "PanelTitle", (0.5, 1), font=40),
+        grid(prefix + "EquipTipGrid", 370)], active=False)
+    part = panel(prefix + "EquipTip_Part", (0, 0), (760, 130), (0.5, 0.5), [
+        grid(prefix + "EquipPartGrid", 70)], active=False)
+    return node(prefix + "EquipTipBg", [rt(stretch=True, size=(0, 0)),
+                                        {"type": "Image", "fields": {"color": [0, 0, 0, 0.35]}}, {"type": "Button"}],
+                [suit, part], active=False)
 
 
 def currency_bars():
@@ -100,21 +143,25 @@ def pips(prefix_bg, prefix_on, count, x0, step, y):
 # ----------------------------------------------------------------- grow-up frame
 
 def grow_up():
+    # Three part-type buttons on each side of the role (hat, top, trousers on the
+    # left; shoes, backpack, accessory on the right).
     equip_buttons = []
     for k in range(6):
-        x = -400 + k * 160
-        equip_buttons.append(image("GrowUpEquipBtn%02d" % (k + 1), (x, 310), (140, 140), (0.5, 0),
-                                   {"style": "Panel"}, [image("GrowUpEquipBtnImg", (0, 0), (110, 110), (0.5, 0.5),
-                                                              {"color": "#ffffff", "raycastTarget": False,
-                                                               "preserveAspect": True})], button=True))
-    equip_content = panel("GrowUpEquipContentBg", (0, 470), (1040, 760), (0.5, 0), [
-        text("GrowUpEquipSuitTip", (0, -40), (960, 60), "Small", (0.5, 1)),
-        node("GrowUpEquipScrollRect", [rt((0.5, 1), (0, -80), (1000, 670), (0.5, 1)), {"type": "RectMask2D"}], [
-            node("GrowUpEquipGrid", [rt((0.5, 1), (0, 0), (1000, 670), (0.5, 1)),
-                                     {"type": "GridLayoutGroup", "fields": {"constraint": "FixedColumnCount",
-                                                                            "constraintCount": 1,
-                                                                            "cellSize": [980, 128],
-                                                                            "spacing": [0, 4]}}])]),
+        equip_buttons.append(side_node("GrowUpEquipBtn%02d" % (k + 1), k // 3, 1440 - (k % 3) * 170, (140, 140),
+                                       [{"type": "Image", "fields": {"style": "Panel"}}, {"type": "Button"}],
+                                       [image("GrowUpEquipBtnImg", (0, 0), (110, 110), (0.5, 0.5),
+                                              {"color": "#ffffff", "raycastTarget": False, "preserveAspect": True})]))
+    # The list hangs from its top edge 1000 units above the bottom: mirrored, it is below the screen.
+    equip_content = node("GrowUpEquipContentBg", [rt(stretch=True, size=(0, 0))], [
+        node("GrowUpEquipScrollRect", [rt((0.5, 0), (0, 1000), (1040, 760), pivot=(0.5, 1)),
+                                       {"type": "Image", "fields": {"style": "Panel"}}], [
+            text("GrowUpEquipSuitTip", (0, -40), (960, 60), "Small", (0.5, 1)),
+            node("GrowUpEquipMask", [rt((0.5, 1), (0, -80), (1000, 670), (0.5, 1)), {"type": "RectMask2D"}], [
+                node("GrowUpEquipGrid", [rt((0.5, 1), (0, 0), (1000, 670), (0.5, 1)),
+                                         {"type": "GridLayoutGroup", "fields": {"constraint": "FixedColumnCount",
+                                                                                "constraintCount": 1,
+                                                                                "cellSize": [980, 128],
+                                                                                "spacing": [0, 4]}}])])]),
     ])
     # The pet area above the panel: swiping there turns the centred pet.
     pet_area = node("GrowUpPetImg", [rt((0.5, 1), (0, -380), (1000, 560), (0.5, 1)), {"type": "DragRotationPet"}])
@@ -145,31 +192,27 @@ def grow_up():
             widget("ButtonGreen", "GrowUpPetLotteryBackBtn", (190, -220), (340, 120), (0.5, 0.5),
                    "GrowUpPetLotteryBackBtn_Text"),
         ])], active=False)
-    tip = node("GrowUpEquipTipBg", [rt(stretch=True, size=(0, 0)), {"type": "Image", "fields": {"color": [0, 0, 0, 0.35]}},
-                                   {"type": "Button"}], [
-        panel("GrowUpEquipTip", (0, 0), (760, 520), (0.5, 0.5), [
-            text("GrowUpEquipSuitName", (0, -50), (720, 70), "PanelTitle", (0.5, 1), font=44),
-            node("GrowUpEquipTipGrid", [rt((0.5, 1), (0, -130), (700, 380), (0.5, 1)),
-                                        {"type": "GridLayoutGroup", "fields": {"constraint": "FixedColumnCount",
-                                                                               "constraintCount": 1,
-                                                                               "cellSize": [700, 70],
-                                                                               "spacing": [0, 4]}}])])], active=False)
+    tip = tip_window("GrowUp")
     children = [
         {"template": "@GUI/Widget/BackBtn", "name": "CloseGrowUp"},
         *currency_bars(),
-        text("GrowUpTitle", (0, -200), (700, 100), "Title", (0.5, 1)),
+        # The title and the role's name stand left of the role's head.
+        text("GrowUpTitle", (-300, -200), (420, 100), "Title", (0.5, 1)),
         text("GrowUpName", (-300, -300), (420, 80), "PanelTitle", (0.5, 1)),
-        widget("ButtonOrange", "GrowUpRoleSwitchBtn", (340, -300), (320, 110), (0.5, 1), "GrowUpRoleSwitchBtn_Text"),
-        image("RoleRedPoint", (480, -250), (36, 36), (0.5, 1), {"color": "#ff3b3b", "raycastTarget": False}),
+        # The red point rides on the button's corner, sliding with it.
+        widget("ButtonOrange", "GrowUpRoleSwitchBtn", (340, -300), (320, 110), (0.5, 1), "GrowUpRoleSwitchBtn_Text",
+               children=[image("RoleRedPoint", (-20, -10), (36, 36), (1, 1), {"color": "#ff3b3b",
+                                                                          "raycastTarget": False})]),
         equip_content,
         pet_area,
         pet_content,
         *equip_buttons,
-        node("GrowUpToggles", [rt((0.5, 0), (0, 60), (1000, 140), (0.5, 0))], [
-            node("GrowUpToggle_Role", [rt((0.5, 0.5), (-250, 0), (460, 130)), {"type": "Image", "fields": {"style": "ButtonGreen"}},
-                                       {"type": "Button"}], [text("GrowUpToggle_Role_Text", (0, 4), (420, 100), "ButtonLabel")]),
-            node("GrowUpToggle_Pet", [rt((0.5, 0.5), (250, 0), (460, 130)), {"type": "Image", "fields": {"style": "ButtonBlue"}},
-                                      {"type": "Button"}], [text("GrowUpToggle_Pet_Text", (0, 4), (420, 100), "ButtonLabel")]),
+        # The two views: toggles of one group, the view on show checked.
+        node("GrowUpToggles", [rt((0.5, 0), (0, 60), (1000, 140), (0.5, 0)), {"type": "ToggleGroup"}], [
+            toggle("GrowUpToggle_Role", "GrowUpToggles", (-250, 0), (460, 130),
+                   [text("GrowUpToggle_Role_Text", (0, 4), (420, 100), "ButtonLabel")], "ButtonBlue"),
+            toggle("GrowUpToggle_Pet", "GrowUpToggles", (250, 0), (460, 130),
+                   [text("GrowUpToggle_Pet_Text", (0, 4), (420, 100), "ButtonLabel")], "ButtonBlue"),
             image("PetRedPoint", (460, 50), (36, 36), (0.5, 0.5), {"color": "#ff3b3b", "raycastTarget": False}),
         ]),
         result,
@@ -233,7 +276,7 @@ def equip_tip_item():
         image("SkillIconImg", (-40, 0), (52, 52), (1, 0.5), {"color": "#ffffff", "raycastTarget": False},
               [text("SkillIcon_Text", (0, 0), (52, 36), "Small", extra={"text": "x2"})]),
         image("PlusBg", (0, 0), (10, 20), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
-    ] + pips("LevelBg", "LevelOn", 30, 330, 13, 0)
+    ] + pips("LevelBg", "LevelOn", 30, 330, 11, 0)
     for p in kids[-30:]:
         p["components"][0]["fields"]["sizeDelta"] = [11, 11]
         p["children"][0]["components"][0]["fields"]["sizeDelta"] = [11, 11]
@@ -244,12 +287,17 @@ def equip_tip_item():
 # ----------------------------------------------------------------- fitting room
 
 def fitting_room():
-    toggles = []
-    for k in range(6):
-        toggles.append(node("FittingRoomToggle%02d" % (k + 1), [
-            rt((0.5, 0.5), (-400 + k * 160, 0), (140, 140)), {"type": "Image", "fields": {"style": "Panel"}},
-            {"type": "Button"}], [image("FittingRoomToggle%02d_Img" % (k + 1), (0, 0), (110, 110), (0.5, 0.5),
-                                        {"color": "#ffffff", "raycastTarget": False, "preserveAspect": True})]))
+    # Six part-type toggles of one group, in two columns beside the role.
+    columns = []
+    for side, column in enumerate(("FittingRoomLeftToggles", "FittingRoomRightToggles")):
+        toggles = []
+        for r in range(3):
+            k = side * 3 + r
+            name = "FittingRoomToggle%02d" % (k + 1)
+            toggles.append(toggle(name, "FittingRoomToggleGroup/" + column, (0, 170 - r * 170), (140, 140), [
+                image(name + "_Img", (0, 0), (110, 110), (0.5, 0.5),
+                      {"color": "#ffffff", "raycastTarget": False, "preserveAspect": True})]))
+        columns.append(side_node(column, side, 1270, (140, 480), [], toggles))
     price_items = [node("PriceItem0%d" % (i + 1), [rt((0.5, 0.5), (0, 40 - i * 90), (400, 80))], [
         image("PriceItemIcon", (-120, 0), (70, 70), (0.5, 0.5),
               {"sprite": "@GUI/Common/" + ("IconGold" if i == 0 else "IconDiamond"), "raycastTarget": False,
@@ -272,12 +320,13 @@ def fitting_room():
         *currency_bars(),
         text("FittingRoomTitle", (0, -200), (700, 100), "Title", (0.5, 1)),
         widget("ButtonOrange", "FittingRoomRoleSwitchBtn", (340, -300), (320, 110), (0.5, 1),
-               "FittingRoomRoleSwitchBtn_Text"),
-        image("FittingRoomRoleSwitchBtn_redpoint", (480, -250), (36, 36), (0.5, 1),
-              {"color": "#ff3b3b", "raycastTarget": False}),
-        widget("ButtonBlue", "FittingRoomRoleLeftSwitchBtn", (-440, 300), (110, 160), (0.5, 0.5),
+               "FittingRoomRoleSwitchBtn_Text",
+               children=[image("FittingRoomRoleSwitchBtn_redpoint", (-20, -10), (36, 36), (1, 1),
+                               {"color": "#ff3b3b", "raycastTarget": False})]),
+        # The role-switch arrows at the role's feet; they swing 100 units toward the role and back.
+        widget("ButtonBlue", "FittingRoomRoleLeftSwitchBtn", (-330, -100), (110, 160), (0.5, 0.5),
                "FittingRoomRoleLeftSwitchBtn_Text"),
-        widget("ButtonBlue", "FittingRoomRoleRightSwitchBtn", (440, 300), (110, 160), (0.5, 0.5),
+        widget("ButtonBlue", "FittingRoomRoleRightSwitchBtn", (330, -100), (110, 160), (0.5, 0.5),
                "FittingRoomRoleRightSwitchBtn_Text"),
         text("FittingRoomEquipSuitTip", (0, 760), (960, 60), "Small", (0.5, 0)),
         node("FittingRoomScrollRect", [rt((0.5, 0), (0, 400), (1040, 340), (0.5, 0)),
@@ -290,16 +339,26 @@ def fitting_room():
                                                                             "cellSize": [250, 300],
                                                                             "spacing": [20, 0],
                                                                             "startAxis": "Vertical"}}])]),
-        node("FittingRoomToggleGroup", [rt((0.5, 0), (0, 230), (1000, 150), (0.5, 0))], toggles),
-        widget("ButtonPink", "FittingRoomBuyAllEquipBtn", (0, 80), (440, 120), (0.5, 0), "FittingRoomBuyAllEquipBtn_Text"),
+        node("FittingRoomToggleGroup", [rt(stretch=True, size=(0, 0)), {"type": "ToggleGroup"}], columns),
+        # Under the list at the right edge: mirrored, it is off the screen's left.
+        {"template": "@GUI/Widget/ButtonPink", "name": "FittingRoomBuyAllEquipBtn",
+         "overrides": [{"component": "RectTransform",
+                        "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [0, 0.5],
+                                   "anchoredPosition": [-480, 180], "sizeDelta": [440, 120]}},
+                       {"path": "Label", "name": "FittingRoomBuyAllEquipBtn_Text", "component": "Text",
+                        "fields": {"text": ""}}]},
+        tip_window("FittingRoom"),
         buy_all_tip,
     ]
-    return frame("FittingRoomFrameWrapper", "FittingRoomFrameWrapper", children)
+    return frame("FittingRoomFrameWrapper", "FittingRoomFrameWrapper", children,
+                 {"leftArrow": "#FittingRoomRoleLeftSwitchBtn", "rigthArrow": "#FittingRoomRoleRightSwitchBtn"})
 
 
 def equip_entry():
     kids = [
-        image("Icon_", (0, 40), (170, 170), (0.5, 0.5), {"color": "#ffffff", "preserveAspect": True}, button=True),
+        node("Icon_", [rt((0.5, 0.5), (0, 40), (170, 170)), {"type": "Image", "fields": {"color": "#ffffff",
+                                                                                       "preserveAspect": True}},
+                       {"type": "EquipIconItem"}]),
         text("Name", (0, -70), (240, 50), "Small"),
         image("Own", (0, -120), (150, 56), (0.5, 0.5), {"raycastTarget": False,
                                                         "preserveAspect": True}),

@@ -79,6 +79,9 @@ std::string Check(ScenarioStep& s) {
         }
         return {};
     }
+    // A finger kept down on an element, and lifted again.
+    if (n == "press") return count(1, 1);
+    if (n == "release") return count(0, 0);
     if (n == "swipe") {
         if (auto e = count(1, 1); !e.empty()) return e;
         static const std::set<std::string> dirs{"left", "right", "up", "down"};

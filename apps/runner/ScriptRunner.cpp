@@ -224,6 +224,8 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
     if (n == "swipe") return Swipe(s);
     if (n == "drag") return Drag(s);
     if (n == "pinch") return Pinch(s);
+    if (n == "press") return Press(s);
+    if (n == "release") return Release(s);
     if (n == "key") {
         if (first_) {
             InputSystem::Instance().QueueKeyPress(frame + 1, KeyCodeFromName(s.args[0]));

@@ -68,6 +68,9 @@ class ScriptRunner : public engine::EngineSystem {
     Result Swipe(const ScenarioStep& s);
     Result Drag(const ScenarioStep& s);
     Result Pinch(const ScenarioStep& s);
+    // A finger kept down (steps/PressSteps.cpp).
+    Result Press(const ScenarioStep& s);
+    Result Release(const ScenarioStep& s);
     Result Expect(const ScenarioStep& s);
     Result OpenFrame(const ScenarioStep& s);
     // Waits until `done` holds, or fails with `found()` after the step's limit.
