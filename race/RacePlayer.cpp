@@ -5,6 +5,8 @@
 #include "core/GameManager.h"
 #include "platform/core/Node.h"
 #include "platform/render/MeshRenderer.h"
+#include "race/RaceController.h"
+#include "race/SprintLine.h"
 #include "race/TrackController.h"
 
 using namespace engine;
@@ -46,6 +48,11 @@ void RacePlayer::Make(const RaceCourse& course, const RaceSetting& setting, bool
 }
 
 void RacePlayer::LateUpdate() {
+    if (standing_) {
+        GetNode()->SetPosition(stand_);
+        GetNode()->SetLocalScale({1.0f, 1.0f, 1.0f});
+        return;
+    }
     const RacerState& s = sim_.State();
     const float beside = s.raceState == RaceState::Ready ? startOffset_ : 0.0f;
     GetNode()->SetPosition({s.x + beside, s.y, s.z});
@@ -79,4 +86,25 @@ void RacePlayer::OnItemHidden(int32_t itemIndex) {
     // Only the player's racer hides what it took; the opponents still find it there.
     if (!sim_.IsPlayer()) return;
     if (TrackController* track = TrackController::Instance()) track->HideItem(itemIndex);
+}
+
+void RacePlayer::StandAt(glm::vec3 position) {
+    standing_ = true;
+    stand_ = position;
+    LateUpdate();
+}
+
+void RacePlayer::OnEnergyChanged(float oldValue, float newValue) {
+    if (!sim_.IsPlayer()) return;
+    if (RaceController* race = RaceController::Instance()) race->OnEnergyChanged(oldValue, newValue);
+}
+
+void RacePlayer::OnEnergyReset(float value) {
+    if (!sim_.IsPlayer()) return;
+    if (RaceController* race = RaceController::Instance()) race->OnEnergyReset(value);
+}
+
+void RacePlayer::OnFinish() {
+    // The player's crossing ends the sprint's speed lines (the opponents' do not).
+    if (sim_.IsPlayer()) SprintLine::Hide();
 }

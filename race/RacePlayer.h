@@ -32,13 +32,23 @@ class RacePlayer : public engine::Component, public RacerListener {
     void SetStartOffset(float x) { startOffset_ = x; }
     // Where the name label stands, above the head.
     glm::vec3 LabelPosition() const;
+    // The result podium places the racer itself: from now on the body stands
+    // at `position` instead of following the simulation.
+    void StandAt(glm::vec3 position);
 
     // RacerListener
     void OnSound(AudioID id) override;
     void OnItemHidden(int32_t itemIndex) override;
+    // The player's energy and the end of its sprint and race go on to the
+    // race controller's events (the HUD's energy bar and sprint line).
+    void OnEnergyChanged(float oldValue, float newValue) override;
+    void OnEnergyReset(float value) override;
+    void OnFinish() override;
 
   private:
     RacerSim sim_;
     float alpha_ = 1.0f;
     float startOffset_ = 0.0f;
+    bool standing_ = false;
+    glm::vec3 stand_{0.0f};
 };

@@ -32,6 +32,7 @@
 #include "race/RaceController.h"
 #include "run/autopilot/Autopilot.h"
 #include "apps/runner/state/GrowthState.h"
+#include "apps/runner/state/RaceState.h"
 #include "ui/GuiController.h"
 #include "ui/GuiFrameWrapper.h"
 #include "ui/SaveFailFrameWrapper.h"
@@ -154,6 +155,7 @@ json ScriptRunner::State() {
     AddHoldingsState(s);
     AddParkState(s);
     AddGrowthState(s, Autopilot::Current());
+    AddRaceState(s);
     return s;
 }
 
