@@ -251,6 +251,9 @@ void UIRace::OnEnergyChanged(float /*oldValue*/, float newValue) {
     // at full energy, and a press then would do nothing).
     const bool sprinting = race && race->mainPlayer && race->mainPlayer->Sim().State().isSprint;
     if (percent >= 1.0f && !sprinting) ShowSprintButton(true);
+    // A sprint started from the key or by the autopilot takes the button away
+    // as a press does.
+    if (sprinting) ShowSprintButton(false);
 }
 
 void UIRace::OnEnergyReset(float value) {
@@ -328,7 +331,8 @@ void UIRace::PlaceNames(RaceController& race) {
             SetShown(label->GetNode(), false);
             continue;
         }
-        const glm::vec3 head = racer->LabelPosition();
+        // Just over the hat: the label's own point leaves a gap at the follow distance.
+        const glm::vec3 head = racer->LabelPosition() - glm::vec3(0.0f, kNameDrop, 0.0f);
         const glm::vec3 camPos = cam->GetNode()->Position();
         // In front of the camera's near plane, with some room.
         const bool inFront = glm::dot(head - camPos, cam->GetNode()->Forward()) > 0.5f;
@@ -348,7 +352,9 @@ void UIRace::PlaceNames(RaceController& race) {
         }
         SetShown(label->GetNode(), true);
         const glm::vec2 box = rt->SizeDelta();
-        at.x = std::clamp(at.x, box.x * 0.5f, std::max(box.x * 0.5f, size.x - box.x * 0.5f));
+        // Inside the screen's sides, with the interface's padding.
+        const float half = box.x * 0.5f + 24.0f;
+        at.x = std::clamp(at.x, half, std::max(half, size.x - half));
         // The label's pivot is its bottom middle.
         for (bool moved = true; moved;) {
             moved = false;

@@ -112,6 +112,8 @@ class UIRace : public engine::Component {
     // Where the name of a racer behind the camera is kept, above the energy bar
     // (layout units from the bottom).
     static constexpr float kBehindNameY = 300.0f;
+    // How far below the racer's label point the name is drawn (world units).
+    static constexpr float kNameDrop = 0.3f;
     // Run-time: the last energy fraction shown.
     float percent = 0.0f;
 
