@@ -259,7 +259,7 @@ void RaceController::Update() {
     if (TrackController* track = TrackController::Instance()) track->MoveMovers(world_.MoverX());
     // The bodies take this frame's place now, so that the camera's late step
     // follows where the player is, not where it was a frame ago.
-    for (RacePlayer* r : racePlayers) r->LateUpdate();
+    for (RacePlayer* r : racePlayers) r->SyncBody();
 }
 
 void RaceController::LateUpdate() {

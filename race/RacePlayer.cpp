@@ -47,7 +47,9 @@ void RacePlayer::Make(const RaceCourse& course, const RaceSetting& setting, bool
     LateUpdate();
 }
 
-void RacePlayer::LateUpdate() {
+void RacePlayer::LateUpdate() { SyncBody(); }
+
+void RacePlayer::SyncBody() {
     if (standing_) {
         GetNode()->SetPosition(stand_);
         GetNode()->SetLocalScale({1.0f, 1.0f, 1.0f});
@@ -91,7 +93,7 @@ void RacePlayer::OnItemHidden(int32_t itemIndex) {
 void RacePlayer::StandAt(glm::vec3 position) {
     standing_ = true;
     stand_ = position;
-    LateUpdate();
+    SyncBody();
 }
 
 void RacePlayer::OnEnergyChanged(float oldValue, float newValue) {

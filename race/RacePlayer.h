@@ -18,6 +18,9 @@ class RacePlayer : public engine::Component, public RacerListener {
     // Builds the body in the colours of `look` (0 the player, 1 and 2 the opponents).
     void Make(const RaceCourse& course, const RaceSetting& setting, bool isPlayer, int look);
     void LateUpdate() override;
+    // The body takes the simulation's place (or its podium place); the race
+    // controller calls it right after stepping, before the camera follows.
+    void SyncBody();
 
     RacerSim& Sim() { return sim_; }
     const RacerSim& Sim() const { return sim_; }

@@ -306,6 +306,26 @@ void UIRace::LateUpdate() {
     PlaceNames(*race);
 }
 
+glm::vec2 UIRace::PlaceName(glm::vec2 at, glm::vec2 box, glm::vec2 screen, std::vector<glm::vec4>& placed) {
+    // Inside the screen's sides, with the interface's padding.
+    const float half = box.x * 0.5f + 24.0f;
+    at.x = std::clamp(at.x, half, std::max(half, screen.x - half));
+    // The label's pivot is its bottom middle; lift it above every placed label it would cover.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const glm::vec4& r : placed) {
+            const bool overlap =
+                std::fabs(at.x - r.x) < (box.x + r.z) * 0.5f && at.y < r.y + r.w && r.y < at.y + box.y;
+            if (overlap) {
+                at.y = r.y + r.w;
+                moved = true;
+            }
+        }
+    }
+    placed.emplace_back(at.x, at.y, box.x, box.y);
+    return at;
+}
+
 void UIRace::PlaceNames(RaceController& race) {
     // Names over the racers' heads, in screen space. Racers often run close
     // together in one lane (all three start in the middle), so a name that
@@ -351,23 +371,7 @@ void UIRace::PlaceNames(RaceController& race) {
             if (label->GetText() != shown) label->SetText(shown);
         }
         SetShown(label->GetNode(), true);
-        const glm::vec2 box = rt->SizeDelta();
-        // Inside the screen's sides, with the interface's padding.
-        const float half = box.x * 0.5f + 24.0f;
-        at.x = std::clamp(at.x, half, std::max(half, size.x - half));
-        // The label's pivot is its bottom middle.
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const glm::vec4& r : placed_) {
-                const bool overlap =
-                    std::fabs(at.x - r.x) < (box.x + r.z) * 0.5f && at.y < r.y + r.w && r.y < at.y + box.y;
-                if (overlap) {
-                    at.y = r.y + r.w;
-                    moved = true;
-                }
-            }
-        }
-        placed_.emplace_back(at.x, at.y, box.x, box.y);
+        at = PlaceName(at, rt->SizeDelta(), size, placed_);
         rt->SetAnchoredPosition(at);
     }
 }
@@ -424,6 +428,8 @@ Routine UIRace::ResultSequence() {
         RacePlayer* r = ranked[p].Get();
         if (!r) continue;
         r->StandAt(stands[static_cast<size_t>(podiumOrder_[p])]);
+        // Facing the podium camera, which looks from the sunlit side.
+        r->GetNode()->SetRotation(QuatFromEuler({0.0f, 180.0f, 0.0f}));
         if (p < textScores.size()) {
             if (Text* text = textScores[p].Get()) {
                 text->SetText(r->GetRoleName() + "\n" + FormatTime(r->Sim().State().raceTime));

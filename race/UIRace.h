@@ -78,6 +78,11 @@ class UIRace : public engine::Component {
     // Where each racer (by index: the player, opponent 1, opponent 2) stands
     // on the podium at `origin`: ranked by time, equal times in list order.
     static std::vector<glm::vec3> StandPositions(const std::vector<int32_t>& times, glm::vec3 origin);
+    // Where a name label of size `box` (pivot bottom middle) goes that was meant
+    // for `at` on a screen of `screen` layout units: inside the sides, and
+    // lifted above the labels in `placed` (x, y, width, height) it would cover;
+    // it is added to them.
+    static glm::vec2 PlaceName(glm::vec2 at, glm::vec2 box, glm::vec2 screen, std::vector<glm::vec4>& placed);
     // Out of the podium camera's sight, where the racers wait for their turn.
     static constexpr glm::vec3 kOffPodium{1000.0f, 0.0f, 0.0f};
 

@@ -230,8 +230,8 @@ def hud():
     # racer's name and time under its block, the reward and the two buttons.
     scores = []
     # On the blocks' faces as the podium camera sees them (second place on the
-    # left, third on the right).
-    for i, (x, y) in enumerate([(0, -80), (-250, -160), (249, -185)]):
+    # right, third on the left).
+    for i, (x, y) in enumerate([(0, -80), (250, -160), (-249, -185)]):
         scores.append(node(["First", "Second", "Third"][i],
                            [rect([0.5, 0.5], [0.5, 0.5], [x, y], [236, 130]),
                             image({"sprite": "@GUI/Common/Pill", "type": "Sliced",
@@ -297,11 +297,11 @@ def podium():
     # Three blocks whose tops are where the places stand, on a cloud, with a
     # rim of lighter puffs; it stands far below the track, out of the race's sight.
     blocks = []
-    for i, ((x, top, z), colour) in enumerate(zip(PLACES, ["#ffd447", "#dfe7f2", "#f0a872"])):
+    for i, ((x, top, z), colour) in enumerate(zip(PLACES, ["#ffc933", "#b9c8e0", "#e0935a"])):
         bottom = -1.6
         h = top - bottom
         blocks.append(mesh("Block%d" % (i + 1), "Cube", [x, bottom + h / 2, z], [0.96, h, 0.96], colour))
-        blocks.append(mesh("Block%dTrim" % (i + 1), "Cube", [x, top - 0.04, z + 0.02], [1.0, 0.08, 1.0], "#ffffff"))
+        blocks.append(mesh("Block%dTrim" % (i + 1), "Cube", [x, top - 0.04, z - 0.02], [1.0, 0.08, 1.0], "#ffffff"))
     puffs = [mesh("Cloud", "Sphere", [0, -1.75, 0], [5.2, 0.7, 3.2], "#ffffff")]
     for k, (x, z, s) in enumerate([(-2.3, 0.8, 1.1), (2.4, 0.6, 1.2), (-1.4, -1.1, 1.0), (1.6, -1.2, 0.9),
                                    (0.2, 1.3, 0.8)]):
@@ -310,9 +310,10 @@ def podium():
 
 
 def reward_camera():
-    # From the podium's origin: in front of the blocks, looking back at the racers' faces.
+    # From the podium's origin: in front of the blocks on the side the sun
+    # lights, looking at the racers, who turn round to face it.
     cam = {"kind": "template", "name": "RaceRewardCamera",
-           "transform": {"position": [0, 0.4, 10], "rotation": [4, 180, 0]},
+           "transform": {"position": [0, 0.4, -10], "rotation": [4, 0, 0]},
            "components": [{"type": "Camera", "fields": {
                "fieldOfView": 44, "nearClip": 0.3, "farClip": 40, "depth": 5, "clearFlags": "SolidColor",
                "backgroundColor": "#bfe3ff", "skyGradient": True, "skyTopColor": "#5a9cf0"}}]}

@@ -134,6 +134,25 @@ TEST(RaceHudTest, ThePodiumStandsTheRacersByTimeWithEqualTimesInListOrder) {
     EXPECT_EQ(second.x, -third.x);
 }
 
+TEST(RaceHudTest, NamesOfRacersInOneSpotStackAboveEachOtherAndStayOnTheScreen) {
+    const glm::vec2 box(360, 60), screen(1080, 1920);
+    std::vector<glm::vec4> placed;
+    // Three racers in one lane at one z (the start): the player's name where it
+    // was meant, the others each lifted above the one before.
+    EXPECT_EQ(UIRace::PlaceName({540, 900}, box, screen, placed), glm::vec2(540, 900));
+    EXPECT_EQ(UIRace::PlaceName({540, 900}, box, screen, placed), glm::vec2(540, 960));
+    EXPECT_EQ(UIRace::PlaceName({560, 930}, box, screen, placed), glm::vec2(560, 1020));
+    // Names that do not meet stay where they were meant.
+    placed.clear();
+    EXPECT_EQ(UIRace::PlaceName({300, 900}, box, screen, placed), glm::vec2(300, 900));
+    EXPECT_EQ(UIRace::PlaceName({700, 900}, box, screen, placed), glm::vec2(700, 900));
+    EXPECT_EQ(UIRace::PlaceName({500, 700}, box, screen, placed), glm::vec2(500, 700));
+    // A racer at the screen's edge (or beyond) keeps its whole name inside, 24 units from the side.
+    placed.clear();
+    EXPECT_EQ(UIRace::PlaceName({-400, 500}, box, screen, placed).x, 204);
+    EXPECT_EQ(UIRace::PlaceName({1070, 500}, box, screen, placed).x, 876);
+}
+
 TEST(RaceHudTest, PlacesOneToThreePayGoldAndOtherPlacesNothing) {
     Engine engine;  // no game manager in it: nothing is credited
     struct Case {
