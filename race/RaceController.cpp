@@ -13,7 +13,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
 #include "race/RaceOpponents.h"
 #include "race/RacePlayer.h"
 #include "race/RemoteApi.h"

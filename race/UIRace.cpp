@@ -170,6 +170,7 @@ void UIRace::OnRaceReset() {
     podiumOrder_.clear();
     rewards_.clear();
     shownFrame_ = -1;
+    shownBehind_.fill(-1);
     // The sky frame stands in front while the track is rebuilt and the
     // opponents' records are fetched; it fades when they are in.
     if (skyFade_.IsRunning()) StopCoroutine(skyFade_);
@@ -360,15 +361,19 @@ void UIRace::PlaceNames(RaceController& race) {
         if (inFront) {
             const glm::vec3 p = cam->WorldToScreenPoint(head, screen.x, screen.y);
             at = {p.x / scale, p.y / scale};
+            if (i < shownBehind_.size()) shownBehind_[i] = -1;
             if (label->GetText() != racer->GetRoleName()) label->SetText(racer->GetRoleName());
         } else {
             // Its side: where a point beside it in front of the camera would be.
             const glm::vec3 ahead = camPos + cam->GetNode()->Forward() * 6.0f;
             const glm::vec3 p = cam->WorldToScreenPoint({head.x, ahead.y, ahead.z}, screen.x, screen.y);
             at = {p.x / scale, kBehindNameY};
-            const int behind = static_cast<int>(std::lround(playerZ - racer->Sim().State().z));
-            const std::string shown = fmt::format("{} -{}m", racer->GetRoleName(), std::max(behind, 0));
-            if (label->GetText() != shown) label->SetText(shown);
+            // The text is built only when the metres change.
+            const int behind = std::max(0, static_cast<int>(std::lround(playerZ - racer->Sim().State().z)));
+            if (i < shownBehind_.size() && shownBehind_[i] != behind) {
+                shownBehind_[i] = behind;
+                label->SetText(fmt::format("{} -{}m", racer->GetRoleName(), behind));
+            }
         }
         SetShown(label->GetNode(), true);
         at = PlaceName(at, rt->SizeDelta(), size, placed_);

@@ -146,4 +146,6 @@ class UIRace : public engine::Component {
     // Scratch of the names' screen rectangles, reused every frame.
     std::vector<glm::vec4> placed_;
     std::vector<float> zs_;
+    // How far behind each racer kept at the bottom was shown (-1: over its head).
+    std::array<int, 3> shownBehind_{-1, -1, -1};
 };
