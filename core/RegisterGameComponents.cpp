@@ -77,6 +77,10 @@
 #include "race/TrackNextTrigger.h"
 #include "race/TrackSection.h"
 #include "race/UIRace.h"
+#include "race/SprintLine.h"
+#include "race/WidgetAvatar.h"
+#include "race/WidgetMiniMap.h"
+#include "race/WidgetReward.h"
 #include "ui/RegisterUiComponents.h"
 #include "economy/MissionItem.h"
 #include "economy/MissionPanel.h"
@@ -143,6 +147,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<TrackController>("TrackController");
     registry.Register<RacePlayer>("RacePlayer");
     registry.Register<UIRace>("UIRace");
+    // The race HUD's pieces.
+    registry.Register<SprintLine>("SprintLine");
+    registry.Register<WidgetMiniMap>("WidgetMiniMap");
+    registry.Register<WidgetAvatar>("WidgetAvatar");
+    registry.Register<WidgetReward>("WidgetReward");
     // The frames before, during and after a run.
     registry.Register<RunFrameWrapper>("RunFrameWrapper");
     registry.Register<PrepareFrameWrapper>("PrepareFrameWrapper");

@@ -13,11 +13,12 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
 #include "race/RaceOpponents.h"
 #include "race/RacePlayer.h"
 #include "race/RemoteApi.h"
+#include "race/SprintLine.h"
 #include "race/TrackController.h"
+#include "run/camera/CameraController.h"
 
 using namespace engine;
 
@@ -73,11 +74,15 @@ void RaceController::OnDestroy() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-void RaceController::Start() { RaceReady(); }
+void RaceController::Start() {
+    CameraController::Instance().InitMainCamera();
+    RaceReady();
+}
 
 void RaceController::RaceReady() {
     if (prepare_.IsRunning()) StopCoroutine(prepare_);
     ++raceSerial;
+    OnRaceReset();
     prepare_ = StartCoroutine(Prepare());
 }
 
@@ -86,13 +91,17 @@ RacePlayer* RaceController::MakeRacePlayer(bool isMainPlayer, int look) {
     Node* node = Node::Create(isMainPlayer ? "RacePlayer" : "RaceOpponent", nullptr);
     auto* racer = node->AddComponent<RacePlayer>();
     racer->Make(track->Course(), setting, isMainPlayer, look);
-    if (isMainPlayer) racer->SetRoleName(RaceText("Text_00164"));
+    if (isMainPlayer) {
+        racer->SetRoleName(RaceText("Text_00164"));
+        CameraController::Instance().target = node;
+    }
     return racer;
 }
 
 Routine RaceController::Prepare() {
     currentState = RaceState::Ready;
     countDown = -1;
+    CameraController::Instance().OnResetRace();
     co_await NextFrame();
     TrackController* track = TrackController::Instance();
     if (!track || track->TrackCount() == 0) {
@@ -129,6 +138,7 @@ Routine RaceController::Prepare() {
     // twice by this compiler's coroutines.
     LoadState* state = load.get();
     co_await WaitUntil([state] { return state->done; });
+    OnRecordsLoaded();
     const auto order = RaceOpponents::Shuffle(static_cast<int>(res.data.size()),
                                               [](int k) { return Random::Range(0, k); });
     const auto records = RaceOpponents::Choose(load->ok, load->records, res.data, order);
@@ -151,6 +161,10 @@ Routine RaceController::Prepare() {
     mainPlayer = racePlayers.front();
     posStart = mainPlayer->Sim().State().z;
     co_await WaitSeconds(1.0f);
+    OnRaceReady();
+    // The names are drawn flat on the screen layer and so always face the camera;
+    // the move has nothing to turn.
+    CameraController::Instance().MoveToRaceStart(nullptr, nullptr);
     co_await CountDown();
     RaceStart();
 }
@@ -158,6 +172,7 @@ Routine RaceController::Prepare() {
 Routine RaceController::CountDown() {
     for (int n = 3; n >= 0; --n) {
         countDown = n;
+        OnCountDown(n);
         if (n > 0) co_await WaitSeconds(1.0f);
     }
 }
@@ -167,6 +182,7 @@ void RaceController::RaceStart() {
     world_.Start();
     clock_.Reset();
     currentState = RaceState::Racing;
+    OnRaceStart();
 }
 
 void RaceController::RaceEnd() {
@@ -177,12 +193,14 @@ void RaceController::RaceEnd() {
             Log::Info("remain Time{}", r->Sim().State().raceTime - r->Sim().State().currentFrame);
         }
     }
+    OnRaceEnd();
 }
 
-void RaceController::PlayerSprint() {
-    if (!isRacing() || !mainPlayer) return;
+bool RaceController::PlayerSprint() {
+    if (!isRacing() || !mainPlayer || !mainPlayer->Sim().CanSprint()) return false;
     if (GameManager* gm = GameManager::Instance()) gm->PlaySound(AudioID::Sprint);
     mainPlayer->Sim().RecordInput(mainPlayer->Sim().State().currentFrame + 1, VirtualInputType::Sprint);
+    return true;
 }
 
 bool RaceController::CheckEnd() const { return mainPlayer && mainPlayer->Sim().IsFinished(); }
@@ -190,8 +208,14 @@ bool RaceController::CheckEnd() const { return mainPlayer && mainPlayer->Sim().I
 void RaceController::ReadPlayerInput() {
     RacerSim& sim = mainPlayer->Sim();
     const int32_t target = sim.State().currentFrame + 1;
+    // A sprint taken from the key or the autopilot shows the speed lines as the
+    // sprint button does.
+    auto record = [&](VirtualInputType in) {
+        if (in == VirtualInputType::Sprint && sim.CanSprint()) SprintLine::Show();
+        sim.RecordInput(target, in);
+    };
     if (autopilot) {
-        if (auto in = pilot_.Decide(sim, world_.MoverX())) sim.RecordInput(target, *in);
+        if (auto in = pilot_.Decide(sim, world_.MoverX())) record(*in);
         return;
     }
     static const std::pair<KeyCode, VirtualInputType> keys[] = {
@@ -201,7 +225,7 @@ void RaceController::ReadPlayerInput() {
     };
     for (const auto& [key, input] : keys) {
         if (Input::GetKeyDown(key)) {
-            sim.RecordInput(target, input);
+            record(input);
             return;
         }
     }
@@ -232,13 +256,12 @@ void RaceController::Update() {
     const int32_t due = clock_.Advance(Time::DeltaTime());
     for (int32_t k = 0; k < due && !CheckEnd(); ++k) world_.StepFrame();
     if (TrackController* track = TrackController::Instance()) track->MoveMovers(world_.MoverX());
+    // The bodies take this frame's place now, so that the camera's late step
+    // follows where the player is, not where it was a frame ago.
+    for (RacePlayer* r : racePlayers) r->SyncBody();
 }
 
 void RaceController::LateUpdate() {
-    Camera* cam = Camera::Main();
-    if (!cam || !mainPlayer) return;
-    const RacerState& s = mainPlayer->Sim().State();
-    // Behind and above the player, as the run's camera follows its runner.
-    cam->GetNode()->SetPosition({s.x * 0.5f, 3.0f, s.z - 5.5f});
-    cam->GetNode()->SetEulerAngles({12.0f, 0.0f, 0.0f});
+    // Behind and above the player's racer, as the run's camera follows its runner.
+    if (currentState == RaceState::Racing) CameraController::Instance().OnLateUpdate(true);
 }

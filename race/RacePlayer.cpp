@@ -13,6 +13,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "race/RacerDressing.h"
+#include "race/RaceController.h"
+#include "race/SprintLine.h"
 #include "race/TrackController.h"
 #include "run/runner/DizzyEffect.h"
 
@@ -113,7 +115,14 @@ void RacePlayer::Update() {
     }
 }
 
-void RacePlayer::LateUpdate() {
+void RacePlayer::LateUpdate() { SyncBody(); }
+
+void RacePlayer::SyncBody() {
+    if (standing_) {
+        GetNode()->SetPosition(stand_);
+        GetNode()->SetLocalScale({1.0f, 1.0f, 1.0f});
+        return;
+    }
     const RacerState& s = sim_.State();
     const float beside = s.raceState == RaceState::Ready ? startOffset_ : 0.0f;
     GetNode()->SetPosition({s.x + beside, s.y, s.z});
@@ -204,4 +213,25 @@ void RacePlayer::OnDizzy() {
         d->GetNode()->SetActive(true);
         d->StartDizzy(DizzySeconds(sim_.Setting()));
     }
+}
+
+void RacePlayer::StandAt(glm::vec3 position) {
+    standing_ = true;
+    stand_ = position;
+    SyncBody();
+}
+
+void RacePlayer::OnEnergyChanged(float oldValue, float newValue) {
+    if (!sim_.IsPlayer()) return;
+    if (RaceController* race = RaceController::Instance()) race->OnEnergyChanged(oldValue, newValue);
+}
+
+void RacePlayer::OnEnergyReset(float value) {
+    if (!sim_.IsPlayer()) return;
+    if (RaceController* race = RaceController::Instance()) race->OnEnergyReset(value);
+}
+
+void RacePlayer::OnFinish() {
+    // The player's crossing ends the sprint's speed lines (the opponents' do not).
+    if (sim_.IsPlayer()) SprintLine::Hide();
 }

@@ -46,6 +46,9 @@ class RacePlayer : public engine::Component, public RacerListener {
                      const std::vector<int>& equips);
     void Update() override;
     void LateUpdate() override;
+    // The body takes the simulation's place (or its podium place); the race
+    // controller calls it right after stepping, before the camera follows.
+    void SyncBody();
 
     RacerSim& Sim() { return sim_; }
     const RacerSim& Sim() const { return sim_; }
@@ -76,6 +79,9 @@ class RacePlayer : public engine::Component, public RacerListener {
     void SetStartOffset(float x) { startOffset_ = x; }
     // Where the name label stands, above the head.
     glm::vec3 LabelPosition() const;
+    // The result podium places the racer itself: from now on the body stands
+    // at `position` instead of following the simulation.
+    void StandAt(glm::vec3 position);
 
     bool SprintEffectShown() const;
     bool SpeedUpEffectShown() const;
@@ -88,6 +94,11 @@ class RacePlayer : public engine::Component, public RacerListener {
     void OnSprintEffect(bool show) override;
     void OnSpeedUpEffect(bool show) override;
     void OnDizzy() override;
+    // The player's energy and the end of its sprint and race go on to the
+    // race controller's events (the HUD's energy bar and sprint line).
+    void OnEnergyChanged(float oldValue, float newValue) override;
+    void OnEnergyReset(float value) override;
+    void OnFinish() override;
 
   private:
     void MakeEffects();
@@ -112,4 +123,6 @@ class RacePlayer : public engine::Component, public RacerListener {
         std::vector<glm::vec4> partColors;
     };
     std::vector<Look> looks_;
+    bool standing_ = false;
+    glm::vec3 stand_{0.0f};
 };

@@ -32,6 +32,7 @@
 #include "race/RaceController.h"
 #include "run/autopilot/Autopilot.h"
 #include "apps/runner/state/GrowthState.h"
+#include "apps/runner/state/RaceState.h"
 #include "ui/GuiController.h"
 #include "ui/GuiFrameWrapper.h"
 #include "ui/SaveFailFrameWrapper.h"
@@ -157,6 +158,7 @@ json ScriptRunner::State() {
     AddParkState(s);
     AddGrowthState(s, Autopilot::Current());
     PlaythroughSteps::AddState(s);
+    AddRaceState(s);
     return s;
 }
 
@@ -261,7 +263,9 @@ ScriptRunner::Result ScriptRunner::Run(const ScenarioStep& s) {
             [&] { return "the scene is " + Quote(scenes.ActiveSceneName()); });
     }
     if (n == "wait-text" || n == "expect-text") {
-        Node* node = FindActive(s.args[0]);
+        // A path (A/B) names an element under another, as tap takes it.
+        std::string why;
+        Node* node = s.args[0].find('/') != std::string::npos ? FindElement(s.args[0], why) : FindActive(s.args[0]);
         Text* t = TextOf(node);
         auto found = [&] {
             if (!node) return "no visible element named " + Quote(s.args[0]);

@@ -182,6 +182,56 @@ Routine CameraController::MoveCamera(glm::vec3 pos, glm::vec3 ang, std::function
     if (arrived) arrived();
 }
 
+// --- the race's views ----------------------------------------------------------
+
+void CameraController::OnResetRace() {
+    if (shakeRoutine.IsRunning()) Engine::Current().Coroutines().Stop(shakeRoutine);
+    if (raceRoutine.IsRunning()) Engine::Current().Coroutines().Stop(raceRoutine);
+    shake = false;
+    if (Node* cam = cameraTransform.Get()) {
+        cam->SetPosition(raceReadyPos);
+        cam->SetRotation(QuatFromEuler(raceReadyAng));
+    }
+}
+
+void CameraController::MoveToRaceStart(std::function<void()> step, std::function<void()> arrived) {
+    if (raceRoutine.IsRunning()) Engine::Current().Coroutines().Stop(raceRoutine);
+    raceRoutine = Engine::Current().Coroutines().Start(nullptr, RaceMove(std::move(step), std::move(arrived)));
+}
+
+Routine CameraController::RaceMove(std::function<void()> step, std::function<void()> arrived) {
+    const glm::vec3 pos(0.0f, height, distance);
+    const glm::quat to = QuatFromEuler(parkourStartAng);
+    // The whole distance and angle, noted once: both are covered in one second.
+    float d = 0.0f, a = 0.0f;
+    if (Node* cam = cameraTransform.Get()) {
+        d = glm::length(pos - cam->Position());
+        a = glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(cam->Rotation(), to)))));
+    }
+    float elapsed = 0.0f;
+    while (elapsed < 1.0f) {
+        Node* cam = cameraTransform.Get();
+        if (!cam) break;
+        const float dt = Time::DeltaTime();
+        const glm::vec3 p = cam->Position();
+        const glm::vec3 toPos = pos - p;
+        const float len = glm::length(toPos);
+        if (len > 1e-6f) cam->SetPosition(p + toPos / len * std::min(len, d * dt));
+        const glm::quat q = cam->Rotation();
+        const float between = glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(q, to)))));
+        if (between > 1e-4f) cam->SetRotation(glm::slerp(q, to, std::min(1.0f, a * dt / between)));
+        if (step) step();
+        elapsed += dt;
+        co_await NextFrame();
+    }
+    if (Node* cam = cameraTransform.Get()) {
+        cam->SetPosition(pos);
+        cam->SetRotation(to);
+        parkourStartPos = pos;
+    }
+    if (arrived) arrived();
+}
+
 // --- the character cameras ----------------------------------------------------
 
 namespace {

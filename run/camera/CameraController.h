@@ -1,7 +1,9 @@
 #pragma once
 // CameraController: places the scene's main camera — following the runner during
 // a run (smoothed sideways, fixed height and distance, kept in view during a
-// flight), shaking it on a costly hit and lifting it back after a revive. A plain
+// flight), shaking it on a costly hit and lifting it back after a revive, setting
+// the race's starting view and gliding from it to the follow view behind the
+// player's racer while the countdown runs. A plain
 // object, one per engine context, reached through Instance(); the game manager
 // calls its late step after all other per-frame work.
 #include <functional>
@@ -65,7 +67,24 @@ class CameraController {
     engine::Node* InitGrowUpRoleCamera();
     engine::Node* InitResultRoleCamera();
 
+    // --- the race's views ---
+    // Where the camera waits while a race gets ready: beside the start line,
+    // looking back at the racers as they drop in.
+    glm::vec3 raceReadyPos{3.0f, 1.5f, 3.0f};
+    glm::vec3 raceReadyAng{12.0f, 225.0f, 0.0f};
+    // Puts the camera into the race-ready pose and ends any shake or race move.
+    void OnResetRace();
+    // The move to the start beside the countdown: from the current pose to the
+    // run's start pose (0, height, distance), parkourStartAng, in 1 s, moving at
+    // most the whole distance and turning at most the whole angle per second of
+    // frame time, then snapping to the exact pose. `step` runs after every
+    // frame's move (the racers' names turn to the camera), `arrived` after the snap.
+    void MoveToRaceStart(std::function<void()> step, std::function<void()> arrived);
+    bool IsMovingToRaceStart() const { return raceRoutine.IsRunning(); }
+
   private:
+    engine::Routine RaceMove(std::function<void()> step, std::function<void()> arrived);
+    engine::CoroutineHandle raceRoutine;
     engine::Routine Shake();
     engine::Routine MoveCamera(glm::vec3 pos, glm::vec3 ang, std::function<void()> arrived);
     engine::Routine ModelBack(engine::Ref<engine::Node> model, glm::vec3 initScale, std::function<void()> then);

@@ -44,7 +44,7 @@ void SkyFrameWrapper::MoveLayer(std::vector<Ref<RectTransform>>& layer, float sp
 
 void SkyFrameWrapper::LateUpdate() {
     GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->isPlaying || gm->life <= 0.0f) return;
+    if (!drift && (!gm || !gm->isPlaying || gm->life <= 0.0f)) return;
     const float dt = Time::DeltaTime();
     MoveLayer(cloudNear, cloudNearSpeed, dt);
     MoveLayer(cloudFar, cloudFarSpeed, dt);

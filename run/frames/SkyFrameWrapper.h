@@ -26,6 +26,9 @@ class SkyFrameWrapper : public GuiFrameWrapper {
     float cloudFarSpeed = 0.0f;
     float cityNearSpeed = 0.0f;
     float cityFarSpeed = 0.0f;
+    // Set by the race, which shows the frame while a race gets ready (no run
+    // is in progress then): the layers drift whatever the run's state.
+    bool drift = false;
 
     // The frame's elements whose names contain "CloudNearBg", "CloudFarBg",
     // "CityNearBg" and "CityFarBg", collected when the frame starts.

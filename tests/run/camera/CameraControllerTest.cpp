@@ -3,6 +3,8 @@
 // playing, and comes back to the follow pose after a shake.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "run/camera/CameraController.h"
@@ -83,3 +85,69 @@ TEST_F(CameraControllerTest, AdjustAfterReviveSetsTheHeightOnly) {
 }
 
 }  // namespace
+
+// --- the race's views -----------------------------------------------------------
+
+// The move to the race's start beside the countdown: from the race-ready pose
+// to the follow pose in one second at any display rate, never overshooting,
+// the names turned every frame and once at the end.
+class RaceCameraTest : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        camera = Node::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        cc.InitMainCamera();
+    }
+    Engine engine;
+    CameraController& cc = CameraController::Instance();
+    Node* camera = nullptr;
+};
+
+TEST_P(RaceCameraTest, MovesFromTheReadyPoseToTheFollowPoseInOneSecond) {
+    const int fps = GetParam();
+    cc.OnResetRace();
+    EXPECT_EQ(camera->Position(), glm::vec3(3, 1.5f, 3));
+    EXPECT_NEAR(std::fabs(glm::dot(camera->Rotation(), QuatFromEuler({12, 225, 0}))), 1.0f, 1e-5f);
+    const glm::vec3 from = camera->Position(), to(0, 3, -5.5f);
+    const float whole = glm::length(to - from);
+    int steps = 0, arrived = 0;
+    cc.MoveToRaceStart([&] { ++steps; }, [&] { ++arrived; });
+    EXPECT_TRUE(cc.IsMovingToRaceStart());
+    float last = whole;
+    // Half a second in: about half the way, and every frame closer than the one before.
+    for (int i = 0; i < fps / 2; ++i) {
+        engine.RunFrame(1.0 / fps);
+        const float left = glm::length(to - camera->Position());
+        EXPECT_LT(left, last);
+        last = left;
+    }
+    EXPECT_NEAR(last, whole * 0.5f, whole / static_cast<float>(fps) + 1e-3f);
+    EXPECT_EQ(arrived, 0);
+    // A frame short of the second it is still on its way.
+    for (int i = fps / 2; i < fps - 1; ++i) engine.RunFrame(1.0 / fps);
+    EXPECT_EQ(arrived, 0);
+    EXPECT_GT(glm::length(to - camera->Position()), 0.0f);
+    for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / fps);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_FALSE(cc.IsMovingToRaceStart());
+    EXPECT_EQ(camera->Position(), to);
+    EXPECT_NEAR(std::fabs(glm::dot(camera->Rotation(), QuatFromEuler({5, 0, 0}))), 1.0f, 1e-6f);
+    // One turn of the names a frame (the first as the move starts).
+    EXPECT_GE(steps, fps - 1);
+    EXPECT_LE(steps, fps + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayRates, RaceCameraTest, ::testing::Values(30, 60, 144));
+
+TEST_F(CameraControllerTest, ARaceResetEndsAMoveAndAShakeAndWaitsAtTheReadyPose) {
+    target->SetPosition({0, 0, 10});
+    cc.ShakeCamera();
+    int arrived = 0;
+    cc.MoveToRaceStart(nullptr, [&] { ++arrived; });
+    cc.OnResetRace();
+    EXPECT_FALSE(cc.shake);
+    EXPECT_FALSE(cc.IsMovingToRaceStart());
+    for (int i = 0; i < 40; ++i) engine.RunFrame(1.0 / 30);
+    EXPECT_EQ(arrived, 0);
+    EXPECT_EQ(camera->Position(), glm::vec3(3, 1.5f, 3));
+}
