@@ -343,6 +343,27 @@ def main():
                     figures["run_frames_measured"] = frames
             if code != 0:
                 print(game_output(page)[-3000:])
+
+            # 9. The same run unpaced: a game frame on every animation frame the
+            # browser gives (60 a second when it keeps up), so the interval shows
+            # what a frame costs below the paced 33 ms.
+            marks = {}
+
+            def in_fast_run(i, t, state):
+                frames = page.evaluate("JSON.stringify(window.runnerFrames)")
+                marks[i] = (t, json.loads(frames))
+            code, got = play(page, server.url + "/?lang=en&start-run&unpaced&seed=1&script=/scenarios/run.txt", 240,
+                             in_fast_run)
+            check("run_unpaced", code, got, "SceneParkour")
+            if 0 in marks and 1 in marks:
+                (t0, f0), (t1, f1) = marks[0], marks[1]
+                frames = f1["count"] - f0["count"]
+                if frames > 0:
+                    figures["run_frame_interval_unpaced_ms"] = round((t1 - t0) / frames, 1)
+                    figures["run_frame_work_unpaced_ms"] = round((f1["workMs"] - f0["workMs"]) / frames, 1)
+                    figures["run_frames_measured_unpaced"] = frames
+            if code != 0:
+                print(game_output(page)[-3000:])
         server.stop()
     finally:
         shutil.rmtree(work, ignore_errors=True)
