@@ -151,6 +151,7 @@ void BM_RunSceneRender(benchmark::State& state) {
         state.counters["draws"] = s.drawCalls;
         state.counters["triangles"] = static_cast<double>(s.triangles);
         state.counters["ui_draws"] = s.uiDrawCalls;
+        state.counters["instanced"] = s.instancedDraws;
         state.counters["items"] = s.itemsSubmitted;
         state.counters["outside"] = s.itemsOutside;
         state.counters["particles"] = s.particles;

@@ -14,7 +14,8 @@ struct RenderStats {
     uint32_t lowDetailDraws = 0;  // drawn with their low-detail mesh
     uint32_t opaqueDrawn = 0;
     uint32_t transparentDrawn = 0;
-    uint32_t drawCalls = 0;  // every GL draw, UI included
+    uint32_t drawCalls = 0;       // every GL draw, UI included
+    uint32_t instancedDraws = 0;  // of them, draws of several copies of one mesh at once
     uint64_t triangles = 0;
     uint32_t particleBatches = 0;
     uint32_t particles = 0;
