@@ -253,6 +253,29 @@ struct GLRenderer::State final : MeshInfoSource {
         if (on) glScissor(r.x, r.y, r.width, r.height);
     }
 
+    // Clears `bits` inside `r` (clears ignore the viewport; the scissor keeps them
+    // inside it). Depth writes must be on or the depth clear does nothing.
+    void Clear(const UIRect& r, GLbitfield bits) {
+        SetScissor(true, r);
+        SetDepth(cache.depthTest == 1, true);
+        glClear(bits);
+        SetScissor(false, {});
+        ++stats.clears;
+    }
+    // A view's depth-only clear waits here until a draw that tests depth needs it:
+    // a view that draws nothing with depth (a canvas's camera) then costs nothing.
+    // Mid-frame, a software rasterizer fills the whole depth buffer again for it.
+    // Dropped at the end of the frame: once a frame is shown its depth buffer
+    // holds nothing defined.
+    bool depthClearPending = false;
+    UIRect pendingDepthClear;
+    void FlushDepthClear() {
+        if (!depthClearPending) return;
+        depthClearPending = false;
+        // Depth and stencil share one buffer; see RenderView.
+        Clear(pendingDepthClear, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+
     // Per-view values of one camera, shared by its draws.
     struct ViewContext {
         glm::mat4 view, projection, inverseView;
@@ -744,6 +767,7 @@ void GLRenderer::BeginFrame(int width, int height) {
     s.width = std::max(width, 1);
     s.height = std::max(height, 1);
     s.ui.Clear();
+    s.depthClearPending = false;  // one left by the last frame is not needed (see FlushDepthClear)
     s.InvalidateCache();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.PollScreenshots(false);
@@ -953,23 +977,27 @@ void GLRenderer::RenderView(const CameraView& view, const DrawList& list) {
     const glm::ivec4 vp = view.PixelViewport(s.width, s.height);
     if (vp.z <= 0 || vp.w <= 0) return;
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    if (view.clearFlags != ClearFlags::Nothing) {
-        // Clears ignore the viewport; the scissor keeps them inside it. Depth writes
-        // must be on or the depth clear does nothing.
-        s.SetScissor(true, UIRect{vp.x, vp.y, vp.z, vp.w});
-        s.SetDepth(s.cache.depthTest == 1, true);
-        // Depth and stencil share one buffer; nothing draws with the stencil, and
-        // clearing both at once lets the driver fill the buffer outright instead of
-        // rewriting each pixel's depth around its stencil bits (a software
-        // rasterizer spent a tenth of a run frame in that).
-        GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-        if (view.clearFlags == ClearFlags::SolidColor) {
-            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
-            bits |= GL_COLOR_BUFFER_BIT;
-        }
-        glClear(bits);
+    // Depth and stencil share one buffer; nothing draws with the stencil, and
+    // clearing both at once lets the driver fill the buffer outright instead of
+    // rewriting each pixel's depth around its stencil bits (a software rasterizer
+    // spent a tenth of a run frame in that).
+    const GLbitfield depthBits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    const UIRect rect{vp.x, vp.y, vp.z, vp.w};
+    const auto within = [](const UIRect& inner, const UIRect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    };
+    if (view.clearFlags == ClearFlags::DepthOnly) {
+        if (s.depthClearPending && !(s.pendingDepthClear == rect)) s.FlushDepthClear();
+        s.depthClearPending = true;
+        s.pendingDepthClear = rect;
+    } else if (view.clearFlags == ClearFlags::SolidColor) {
+        // This clear's depth covers a held one inside it.
+        if (s.depthClearPending && !within(s.pendingDepthClear, rect)) s.FlushDepthClear();
+        s.depthClearPending = false;
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
+        s.Clear(rect, depthBits | GL_COLOR_BUFFER_BIT);
     }
-    s.SetScissor(false, {});
 
     State::ViewContext vc;
     vc.view = view.view;
@@ -994,6 +1022,7 @@ void GLRenderer::RenderView(const CameraView& view, const DrawList& list) {
     // writes depth and replaces the colour (nothing of the sky under them would
     // show); otherwise first, under everything.
     const bool sky = view.clearFlags == ClearFlags::SolidColor && view.skyGradient;
+    if (sky || !s.sorter.Opaque().empty() || !s.sorter.Transparent().empty()) s.FlushDepthClear();
     const bool skyLast = sky && std::all_of(s.sorter.Opaque().begin(), s.sorter.Opaque().end(),
                                             [](const SortedDraw& d) {
                                                 return d.material->ZWrite() && !d.material->BlendEnabled();

@@ -8,6 +8,7 @@ namespace engine {
 
 struct RenderStats {
     uint32_t views = 0;           // RenderView calls
+    uint32_t clears = 0;          // buffer clears done (a view's depth-only clear waits for a draw)
     uint32_t itemsSubmitted = 0;  // draw items handed in
     uint32_t itemsCulled = 0;     // left out by a culling mask
     uint32_t itemsOutside = 0;    // outside the view frustum

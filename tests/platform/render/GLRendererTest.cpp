@@ -363,6 +363,57 @@ TEST_F(GLRendererTest, CullingMaskHidesALayerAndASecondCameraDrawsIt) {
     ExpectColor(px, right, kCy, {255, 255, 0, 255}, 0);
 }
 
+// A view's depth-only clear is done only when a later draw tests depth: a view
+// that draws nothing (a canvas's camera) costs no clear, and a view drawn after it
+// still finds the depth cleared, inside that view's rectangle only.
+TEST_F(GLRendererTest, ADepthOnlyClearIsDoneForTheNextDrawThatTestsDepth) {
+    Material red(ShaderKind::Unlit), blue(ShaderKind::Unlit);
+    red.SetColor({1, 0, 0, 1});
+    blue.SetColor({0, 0, 1, 1});
+    const MeshHandle cube = r->PrimitiveMesh(PrimitiveType::Cube);
+    DrawList nearRed, farBlue, nothing;
+    nearRed.Add(cube, &red, At(0, 0, 0));
+    farBlue.Add(cube, &blue, At(0, 0, 3, 3.0f));  // behind the red cube, larger on screen
+    CameraView world = Camera();
+    CameraView canvas = Camera();
+    canvas.clearFlags = ClearFlags::DepthOnly;
+    CameraView later = Camera();
+    later.clearFlags = ClearFlags::Nothing;
+    auto frame = [&](std::initializer_list<std::pair<const CameraView*, const DrawList*>> views) {
+        r->BeginFrame(kWidth, kHeight);
+        for (const auto& [view, drawn] : views)
+            r->RenderView(*view, *drawn);
+        r->EndFrame();
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(r->ReadPixels(0, 0, kWidth, kHeight, px));
+        return px;
+    };
+
+    auto px = frame({{&world, &nearRed}, {&canvas, &nothing}});
+    ExpectColor(px, kCx, kCy, {255, 0, 0, 255}, 0);
+    EXPECT_EQ(r->Stats().clears, 1u);  // the world's; the canvas's was never needed
+
+    // Drawn after the canvas, the far cube meets cleared depth and covers the red one.
+    px = frame({{&world, &nearRed}, {&canvas, &nothing}, {&later, &farBlue}});
+    ExpectColor(px, kCx, kCy, {0, 0, 255, 255}, 0);
+    EXPECT_EQ(r->Stats().clears, 2u);
+    // Without the canvas's clear the red cube's depth hides it.
+    px = frame({{&world, &nearRed}, {&later, &farBlue}});
+    ExpectColor(px, kCx, kCy, {255, 0, 0, 255}, 0);
+
+    // A clear held for the left half only: the far cube shows there, not on the right.
+    canvas.viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+    px = frame({{&world, &nearRed}, {&canvas, &nothing}, {&later, &farBlue}});
+    ExpectColor(px, kCx - 4, kCy, {0, 0, 255, 255}, 0);
+    ExpectColor(px, kCx + 4, kCy, {255, 0, 0, 255}, 0);
+
+    // A frame's held clear is not carried into the next frame.
+    frame({{&world, &nearRed}, {&canvas, &nothing}});
+    EXPECT_EQ(r->Stats().clears, 1u);
+    frame({{&later, &farBlue}});
+    EXPECT_EQ(r->Stats().clears, 0u);
+}
+
 TEST_F(GLRendererTest, ViewportLimitsDrawingAndClearing) {
     Material red(ShaderKind::Unlit);
     red.SetColor({1, 0, 0, 1});
