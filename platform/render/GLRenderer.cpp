@@ -977,10 +977,10 @@ void GLRenderer::RenderView(const CameraView& view, const DrawList& list) {
     const glm::ivec4 vp = view.PixelViewport(s.width, s.height);
     if (vp.z <= 0 || vp.w <= 0) return;
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    // Depth and stencil share one buffer; nothing draws with the stencil, and
-    // clearing both at once lets the driver fill the buffer outright instead of
-    // rewriting each pixel's depth around its stencil bits (a software rasterizer
-    // spent a tenth of a run frame in that).
+    // Where the target has a stencil it shares the depth buffer; nothing draws
+    // with it, and clearing both at once lets the driver fill the buffer outright
+    // instead of rewriting each pixel's depth around its stencil bits (a software
+    // rasterizer spent a tenth of a run frame in that). The window asks for none.
     const GLbitfield depthBits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     const UIRect rect{vp.x, vp.y, vp.z, vp.w};
     const auto within = [](const UIRect& inner, const UIRect& outer) {
