@@ -12,8 +12,10 @@
 // driver may hold in flight do not hide any cost; "cpu_ms/frame" is the CPU time
 // of all the process's threads (the game, the driver and its rasterizer
 // threads) per frame, which other work on the same cores does not inflate as
-// much. Every frame is its own one-frame loop, which advances game time by
-// exactly 1/30 s, so a run of the benchmark is the same frames each time: with
+// much; "wait_ms/frame" is how long the game waited for the driver to finish the
+// frame before the last (the rasterizer is the slower side when it is large).
+// Every frame is its own one-frame loop, which advances game time by exactly
+// 1/30 s, so a run of the benchmark is the same frames each time: with
 // RUN_SCENE_SHOTS set to a folder it writes the last frame of each case there
 // (run_scene_0.png, run_scene_1.png) for comparing pictures. For the phone-like
 // budget:
@@ -139,18 +141,25 @@ void BM_RunSceneRender(benchmark::State& state) {
 
         const double cpu0 = ProcessCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
-        for (auto _ : state)
+        double throttle = 0.0;
+        for (auto _ : state) {
             shell.Run(1);
+            throttle += shell.Renderer().ThrottleSeconds();
+        }
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         const double cpuMs = ProcessCpuMs() - cpu0;
         const RenderStats& s = shell.Renderer().Stats();
         state.counters["ms/frame"] = ms / static_cast<double>(state.iterations());
         state.counters["cpu_ms/frame"] = cpuMs / static_cast<double>(state.iterations());
+        state.counters["wait_ms/frame"] = throttle * 1e3 / static_cast<double>(state.iterations());
         state.counters["gpu_ms"] = shell.Renderer().GpuFrameMs();
+        state.counters["views"] = s.views;
+        state.counters["clears"] = s.clears;
         state.counters["draws"] = s.drawCalls;
         state.counters["triangles"] = static_cast<double>(s.triangles);
         state.counters["ui_draws"] = s.uiDrawCalls;
+        state.counters["instanced"] = s.instancedDraws;
         state.counters["items"] = s.itemsSubmitted;
         state.counters["outside"] = s.itemsOutside;
         state.counters["particles"] = s.particles;

@@ -15,8 +15,19 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 
+#ifdef INSTANCED
+// Many copies of one mesh in one material, one draw: each copy's transform and
+// the inverse transpose of its linear part come with the instance.
+layout(location = 4) in mat4 iModel;         // locations 4..7
+layout(location = 8) in mat3 iNormalMatrix;  // locations 8..10
+#define MODEL iModel
+#define NORMAL_MATRIX iNormalMatrix
+#else
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#endif
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 _MainTex_ST;
@@ -57,7 +68,7 @@ out vec2 vUV;
 #endif
 
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
     vec4 v = uView * world;
 #ifdef BEND
     float k = v.z / _Dist;
@@ -68,7 +79,7 @@ void main() {
     vec4 albedo = aColor * _Color;
     vec3 light = vec3(1.0);
 #ifdef LIT
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(NORMAL_MATRIX * aNormal);
     light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
 #endif
     float fog = 1.0;  // 1 = no fog, 0 = all fog
@@ -95,8 +106,12 @@ in vec3 vFogAdd;
 in vec2 vUV;
 uniform sampler2D _MainTex;
 #endif
+#ifdef ALPHA_TEST
+// "_ALPHATEST_ON": drop fragments with alpha below _Cutoff. A variant of its own:
+// a shader that may discard has its depth written only after it has run, so the
+// many draws that never discard are built without it.
 uniform float _Cutoff;
-uniform int uAlphaTest;     // "_ALPHATEST_ON": drop fragments with alpha below _Cutoff
+#endif
 uniform int uPremultiply;   // "_ALPHAPREMULTIPLY_ON": rgb *= alpha before blending
 
 out vec4 fragColor;
@@ -108,7 +123,9 @@ void main() {
 #else
     vec4 c = vColor;
 #endif
-    if (uAlphaTest != 0 && c.a < _Cutoff) discard;
+#ifdef ALPHA_TEST
+    if (c.a < _Cutoff) discard;
+#endif
     if (uPremultiply != 0) c.rgb *= c.a;
     fragColor = c;
 }

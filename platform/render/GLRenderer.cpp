@@ -47,11 +47,29 @@ struct GLTexture {
     TextureDesc desc;
 };
 
+// One mesh draw's transform as the instanced programs read it per instance
+// (locations 4..7 and 8..10), and as the others take it in uniforms.
+struct GLInstance {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;  // inverse transpose of the linear part, for lit shading
+};
+static_assert(sizeof(GLInstance) == 25 * sizeof(float),
+              "read by the vertex stage as 25 tightly packed floats");
+
+// Consecutive opaque draws of one mesh in one material that are drawn at once.
+struct InstanceRun {
+    const GLMesh* mesh;
+    const Material* material;
+    uint32_t first;  // into the view's instances
+    uint32_t count;
+    bool mirrored;  // the transforms turn the winding (the same for all of a run)
+};
+
 // Uniform locations of one mesh program variant.
 struct MeshProgram {
     GLShaderProgram program;
     GLint model = -1, normalMatrix = -1, view = -1, projection = -1, st = -1, qOffset = -1, dist = -1;
-    GLint color = -1, cutoff = -1, alphaTest = -1, premultiply = -1, cameraPos = -1;
+    GLint color = -1, cutoff = -1, premultiply = -1, cameraPos = -1;
     GLint fogOn = -1, fogColor = -1, fogRange = -1, lightDir = -1, lightColor = -1, ambient = -1;
     uint64_t viewStamp = 0;                   // the view its per-view uniforms were set for
     const Material* boundMaterial = nullptr;  // whose uniforms it holds in this view
@@ -93,13 +111,14 @@ GLenum ToGL(BlendFactor f) {
     return GL_ONE;
 }
 
-// Mesh program variants: lit, unlit, track, each without and with a texture.
-// Transparent and Sprite are the unlit program with different default state
-// (set by the material).
-constexpr int kMeshPrograms = 6;
-int MeshProgramIndex(ShaderKind kind, bool textured) {
+// Mesh program variants: lit, unlit, track, each without and with a texture,
+// each for one draw (transform in uniforms) and for instances, each without and
+// with the alpha test. Transparent and Sprite are the unlit program with
+// different default state (set by the material).
+constexpr int kMeshPrograms = 24;
+int MeshProgramIndex(ShaderKind kind, bool textured, bool instanced, bool alphaTest) {
     const int base = kind == ShaderKind::Lit ? 0 : (kind == ShaderKind::Track ? 2 : 1);
-    return base + (textured ? 3 : 0);
+    return base + (textured ? 3 : 0) + (instanced ? 6 : 0) + (alphaTest ? 12 : 0);
 }
 
 }  // namespace
@@ -142,6 +161,12 @@ struct GLRenderer::State final : MeshInfoSource {
     size_t uiIndexQuads = 0;  // quads the index buffer covers
 
     GLuint whiteTexture = 0;
+
+    // The opaque draws of the current view as instances, streamed once per view.
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;  // bytes
+    std::vector<GLInstance> instances;
+    std::vector<InstanceRun> runs;
 
     DrawSorter sorter;
     UIBatcher ui;
@@ -228,6 +253,29 @@ struct GLRenderer::State final : MeshInfoSource {
         if (on) glScissor(r.x, r.y, r.width, r.height);
     }
 
+    // Clears `bits` inside `r` (clears ignore the viewport; the scissor keeps them
+    // inside it). Depth writes must be on or the depth clear does nothing.
+    void Clear(const UIRect& r, GLbitfield bits) {
+        SetScissor(true, r);
+        SetDepth(cache.depthTest == 1, true);
+        glClear(bits);
+        SetScissor(false, {});
+        ++stats.clears;
+    }
+    // A view's depth-only clear waits here until a draw that tests depth needs it:
+    // a view that draws nothing with depth (a canvas's camera) then costs nothing.
+    // Mid-frame, a software rasterizer fills the whole depth buffer again for it.
+    // Dropped at the end of the frame: once a frame is shown its depth buffer
+    // holds nothing defined.
+    bool depthClearPending = false;
+    UIRect pendingDepthClear;
+    void FlushDepthClear() {
+        if (!depthClearPending) return;
+        depthClearPending = false;
+        // Depth and stencil share one buffer; see RenderView.
+        Clear(pendingDepthClear, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+
     // Per-view values of one camera, shared by its draws.
     struct ViewContext {
         glm::mat4 view, projection, inverseView;
@@ -237,7 +285,11 @@ struct GLRenderer::State final : MeshInfoSource {
 
     bool BuildPrograms(std::string& error);
     void CreateStreamingBuffers();
+    static bool ItemTransform(const ViewContext& vc, const DrawItem& item, GLInstance& out, float& det);
     void DrawMeshItem(const ViewContext& vc, const DrawItem& item, MeshHandle meshHandle, const Material& m);
+    void DrawOpaque(const ViewContext& vc, const DrawList& list);
+    void DrawMesh(const ViewContext& vc, const GLMesh& mesh, const Material& m, const GLInstance& one,
+                  bool mirrored, uint32_t count, uint32_t first);
     void DrawParticles(const ViewContext& vc, const ParticleBatch& batch);
     void BindMeshProgram(const ViewContext& vc, MeshProgram& p);
     void FlushUI();
@@ -251,9 +303,12 @@ bool GLRenderer::State::BuildPrograms(std::string& error) {
     static const char* const names[3] = {"lit", "unlit", "track"};
     for (int i = 0; i < kMeshPrograms; ++i) {
         MeshProgram& p = meshPrograms[i];
-        const bool textured = i >= 3;
-        const std::string define = std::string(defines[i % 3]) + (textured ? "#define TEXTURED 1\n" : "");
-        const std::string name = std::string(names[i % 3]) + (textured ? " textured" : "");
+        const bool textured = (i / 3) % 2 != 0, instanced = (i / 6) % 2 != 0, alphaTest = i >= 12;
+        const std::string define = std::string(defines[i % 3]) + (textured ? "#define TEXTURED 1\n" : "") +
+                                   (instanced ? "#define INSTANCED 1\n" : "") +
+                                   (alphaTest ? "#define ALPHA_TEST 1\n" : "");
+        const std::string name = std::string(names[i % 3]) + (textured ? " textured" : "") +
+                                 (instanced ? " instanced" : "") + (alphaTest ? " alpha-tested" : "");
         if (!p.program.Build(name, BuiltinShaders::MeshVertex(), BuiltinShaders::MeshFragment(), define,
                              error))
             return false;
@@ -267,7 +322,6 @@ bool GLRenderer::State::BuildPrograms(std::string& error) {
         p.dist = g.Uniform("_Dist");
         p.color = g.Uniform("_Color");
         p.cutoff = g.Uniform("_Cutoff");
-        p.alphaTest = g.Uniform("uAlphaTest");
         p.premultiply = g.Uniform("uPremultiply");
         p.cameraPos = g.Uniform("uCameraPos");
         p.fogOn = g.Uniform("uFogOn");
@@ -339,6 +393,10 @@ void GLRenderer::State::CreateStreamingBuffers() {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Particle, rotation)));
     glVertexAttribDivisor(3, 1);
+
+    // Instances: streamed per view, read through the mesh's own vertex array (the
+    // attributes are pointed at a run's first instance before its draw).
+    glGenBuffers(1, &instanceVbo);
 
     // UI: vertices streamed per flush; the index buffer lists quads 0..n once.
     glGenVertexArrays(1, &uiVao);
@@ -419,8 +477,9 @@ GLRenderer::~GLRenderer() {
     s.textures.ForEach([](GLTexture& t) { glDeleteTextures(1, &t.id); });
     for (GLuint pbo : s.freePbos)
         glDeleteBuffers(1, &pbo);
-    const GLuint buffers[] = {s.particleQuadVbo, s.particleQuadIbo, s.particleInstanceVbo, s.uiVbo, s.uiIbo};
-    glDeleteBuffers(5, buffers);
+    const GLuint buffers[] = {s.particleQuadVbo, s.particleQuadIbo, s.particleInstanceVbo,
+                              s.uiVbo,           s.uiIbo,           s.instanceVbo};
+    glDeleteBuffers(6, buffers);
     const GLuint vaos[] = {s.particleVao, s.uiVao, s.skyVao};
     glDeleteVertexArrays(3, vaos);
     glDeleteTextures(1, &s.whiteTexture);
@@ -708,6 +767,7 @@ void GLRenderer::BeginFrame(int width, int height) {
     s.width = std::max(width, 1);
     s.height = std::max(height, 1);
     s.ui.Clear();
+    s.depthClearPending = false;  // one left by the last frame is not needed (see FlushDepthClear)
     s.InvalidateCache();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.PollScreenshots(false);
@@ -738,12 +798,12 @@ void GLRenderer::State::BindMeshProgram(const ViewContext& vc, MeshProgram& p) {
     if (p.qOffset >= 0) glUniform4fv(p.qOffset, 1, glm::value_ptr(globals->GetVector("_QOffset")));
 }
 
-void GLRenderer::State::DrawMeshItem(const ViewContext& vc, const DrawItem& item, MeshHandle meshHandle,
-                                     const Material& m) {
-    const GLMesh* mesh = meshes.Get(meshHandle);
-    if (!mesh || mesh->indexCount == 0) return;
-
-    glm::mat4 model = item.model;
+// The item's transform as drawn (turned to the camera for billboards); false
+// when it is scaled to nothing.
+bool GLRenderer::State::ItemTransform(const ViewContext& vc, const DrawItem& item, GLInstance& out,
+                                      float& det) {
+    glm::mat4& model = out.model;
+    model = item.model;
     if (item.billboard) {
         // Keep position and scale, take the camera's axes; the quad's -z (its
         // front) turns towards the camera.
@@ -754,18 +814,76 @@ void GLRenderer::State::DrawMeshItem(const ViewContext& vc, const DrawItem& item
         model[2] = glm::vec4(-glm::normalize(glm::vec3(vc.inverseView[2])) * scale.z, 0.0f);
     }
     const glm::mat3 linear(model);
-    const float det = glm::determinant(linear);
-    if (std::abs(det) < 1e-12f) return;  // scaled to nothing
+    det = glm::determinant(linear);
+    if (std::abs(det) < 1e-12f) return false;  // scaled to nothing
+    out.normalMatrix = glm::transpose(glm::inverse(linear));
+    return true;
+}
 
+void GLRenderer::State::DrawMeshItem(const ViewContext& vc, const DrawItem& item, MeshHandle meshHandle,
+                                     const Material& m) {
+    const GLMesh* mesh = meshes.Get(meshHandle);
+    if (!mesh || mesh->indexCount == 0) return;
+    GLInstance one;
+    float det = 0.0f;
+    if (!ItemTransform(vc, item, one, det)) return;
+    DrawMesh(vc, *mesh, m, one, det * vc.viewDeterminantSign < 0.0f, 1, 0);
+}
+
+// The opaque draws in the sorter's order. The sorter keeps the draws of one
+// material and mesh together; each such run is one instanced draw. For a software
+// rasterizer most of the cost of a small mesh is the draw itself (state checks,
+// vertex set-up), not its few triangles, and a run of track pieces or coins is
+// then paid once.
+void GLRenderer::State::DrawOpaque(const ViewContext& vc, const DrawList& list) {
+    const std::vector<SortedDraw>& opaque = sorter.Opaque();
+    instances.clear();
+    runs.clear();
+    if (instances.capacity() < opaque.capacity()) {  // the sorter's room: no frame allocates after the first
+        instances.reserve(opaque.capacity());
+        runs.reserve(opaque.capacity());
+    }
+    for (const SortedDraw& d : opaque) {
+        const GLMesh* mesh = meshes.Get(d.mesh);
+        if (!mesh || mesh->indexCount == 0) continue;
+        GLInstance one;
+        float det = 0.0f;
+        if (!ItemTransform(vc, list.items[d.index], one, det)) continue;
+        const bool mirrored = det * vc.viewDeterminantSign < 0.0f;
+        if (runs.empty() || runs.back().mesh != mesh || runs.back().material != d.material ||
+            runs.back().mirrored != mirrored)
+            runs.push_back(
+                InstanceRun{mesh, d.material, static_cast<uint32_t>(instances.size()), 0, mirrored});
+        ++runs.back().count;
+        instances.push_back(one);
+    }
+    if (runs.size() < instances.size()) {  // some run has more than one: stream them
+        const size_t bytes = instances.size() * sizeof(GLInstance);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        // Orphaned, as the particles' buffer is, so the driver need not wait for the last view.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    }
+    for (const InstanceRun& run : runs) {
+        DrawMesh(vc, *run.mesh, *run.material, instances[run.first], run.mirrored, run.count, run.first);
+        stats.opaqueDrawn += run.count;
+    }
+}
+
+// `count` copies of the mesh: one from `one` in uniforms, more from the view's
+// instances from `first` on.
+void GLRenderer::State::DrawMesh(const ViewContext& vc, const GLMesh& mesh, const Material& m,
+                                 const GLInstance& one, bool mirrored, uint32_t count, uint32_t first) {
+    const bool instanced = count > 1;
     const GLTexture* texture = textures.Get(m.MainTexture());
-    MeshProgram& p = meshPrograms[MeshProgramIndex(m.Shader(), texture != nullptr)];
+    MeshProgram& p = meshPrograms[MeshProgramIndex(m.Shader(), texture != nullptr, instanced, m.AlphaTest())];
     BindMeshProgram(vc, p);
     if (p.boundMaterial != &m) {
         p.boundMaterial = &m;
         glUniform4fv(p.color, 1, glm::value_ptr(m.Color()));
         glUniform4fv(p.st, 1, glm::value_ptr(m.MainTextureScaleOffset()));
-        glUniform1i(p.alphaTest, m.AlphaTest() ? 1 : 0);
-        glUniform1f(p.cutoff, m.AlphaCutoff());
+        if (p.cutoff >= 0) glUniform1f(p.cutoff, m.AlphaCutoff());
         glUniform1i(p.premultiply, m.AlphaPremultiply() ? 1 : 0);
         if (p.dist >= 0) glUniform1f(p.dist, m.BendDistance());
     }
@@ -773,17 +891,38 @@ void GLRenderer::State::DrawMeshItem(const ViewContext& vc, const DrawItem& item
     const GLenum src = ToGL(m.SrcBlend()), dst = ToGL(m.DstBlend());
     SetBlend(m.BlendEnabled(), src, dst, src, dst);
     SetDepth(true, m.ZWrite());
-    SetCull(m.Cull(), det * vc.viewDeterminantSign < 0.0f);
+    SetCull(m.Cull(), mirrored);
 
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
-    if (p.normalMatrix >= 0) {  // lit variants only
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    BindVao(mesh.vao);
+    if (instanced) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const GLsizei stride = sizeof(GLInstance);
+        const size_t base = static_cast<size_t>(first) * sizeof(GLInstance);
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(4 + c);
+            glVertexAttribPointer(
+                4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(base + offsetof(GLInstance, model) + c * sizeof(glm::vec4)));
+            glVertexAttribDivisor(4 + c, 1);
+        }
+        for (GLuint c = 0; c < 3; ++c) {
+            glEnableVertexAttribArray(8 + c);
+            glVertexAttribPointer(
+                8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(base + offsetof(GLInstance, normalMatrix) + c * sizeof(glm::vec3)));
+            glVertexAttribDivisor(8 + c, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+        ++stats.instancedDraws;
+    } else {
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(one.model));
+        if (p.normalMatrix >= 0)  // lit variants only
+            glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(one.normalMatrix));
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     }
-    BindVao(mesh->vao);
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
-    stats.triangles += static_cast<uint64_t>(mesh->indexCount / 3);
+    stats.triangles += static_cast<uint64_t>(mesh.indexCount / 3) * count;
 }
 
 void GLRenderer::State::DrawParticles(const ViewContext& vc, const ParticleBatch& batch) {
@@ -838,23 +977,27 @@ void GLRenderer::RenderView(const CameraView& view, const DrawList& list) {
     const glm::ivec4 vp = view.PixelViewport(s.width, s.height);
     if (vp.z <= 0 || vp.w <= 0) return;
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    if (view.clearFlags != ClearFlags::Nothing) {
-        // Clears ignore the viewport; the scissor keeps them inside it. Depth writes
-        // must be on or the depth clear does nothing.
-        s.SetScissor(true, UIRect{vp.x, vp.y, vp.z, vp.w});
-        s.SetDepth(s.cache.depthTest == 1, true);
-        // Depth and stencil share one buffer; nothing draws with the stencil, and
-        // clearing both at once lets the driver fill the buffer outright instead of
-        // rewriting each pixel's depth around its stencil bits (a software
-        // rasterizer spent a tenth of a run frame in that).
-        GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-        if (view.clearFlags == ClearFlags::SolidColor) {
-            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
-            bits |= GL_COLOR_BUFFER_BIT;
-        }
-        glClear(bits);
+    // Where the target has a stencil it shares the depth buffer; nothing draws
+    // with it, and clearing both at once lets the driver fill the buffer outright
+    // instead of rewriting each pixel's depth around its stencil bits (a software
+    // rasterizer spent a tenth of a run frame in that). The window asks for none.
+    const GLbitfield depthBits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    const UIRect rect{vp.x, vp.y, vp.z, vp.w};
+    const auto within = [](const UIRect& inner, const UIRect& outer) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    };
+    if (view.clearFlags == ClearFlags::DepthOnly) {
+        if (s.depthClearPending && !(s.pendingDepthClear == rect)) s.FlushDepthClear();
+        s.depthClearPending = true;
+        s.pendingDepthClear = rect;
+    } else if (view.clearFlags == ClearFlags::SolidColor) {
+        // This clear's depth covers a held one inside it.
+        if (s.depthClearPending && !within(s.pendingDepthClear, rect)) s.FlushDepthClear();
+        s.depthClearPending = false;
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
+        s.Clear(rect, depthBits | GL_COLOR_BUFFER_BIT);
     }
-    s.SetScissor(false, {});
 
     State::ViewContext vc;
     vc.view = view.view;
@@ -879,15 +1022,13 @@ void GLRenderer::RenderView(const CameraView& view, const DrawList& list) {
     // writes depth and replaces the colour (nothing of the sky under them would
     // show); otherwise first, under everything.
     const bool sky = view.clearFlags == ClearFlags::SolidColor && view.skyGradient;
+    if (sky || !s.sorter.Opaque().empty() || !s.sorter.Transparent().empty()) s.FlushDepthClear();
     const bool skyLast = sky && std::all_of(s.sorter.Opaque().begin(), s.sorter.Opaque().end(),
                                             [](const SortedDraw& d) {
                                                 return d.material->ZWrite() && !d.material->BlendEnabled();
                                             });
     if (sky && !skyLast) s.DrawSky(view, vp, false);
-    for (const SortedDraw& d : s.sorter.Opaque()) {
-        s.DrawMeshItem(vc, list.items[d.index], d.mesh, *d.material);
-        ++s.stats.opaqueDrawn;
-    }
+    s.DrawOpaque(vc, list);
     if (skyLast) s.DrawSky(view, vp, true);
     for (const SortedDraw& d : s.sorter.Transparent()) {
         if (d.kind == SortedDraw::Kind::Particles) {

@@ -363,6 +363,57 @@ TEST_F(GLRendererTest, CullingMaskHidesALayerAndASecondCameraDrawsIt) {
     ExpectColor(px, right, kCy, {255, 255, 0, 255}, 0);
 }
 
+// A view's depth-only clear is done only when a later draw tests depth: a view
+// that draws nothing (a canvas's camera) costs no clear, and a view drawn after it
+// still finds the depth cleared, inside that view's rectangle only.
+TEST_F(GLRendererTest, ADepthOnlyClearIsDoneForTheNextDrawThatTestsDepth) {
+    Material red(ShaderKind::Unlit), blue(ShaderKind::Unlit);
+    red.SetColor({1, 0, 0, 1});
+    blue.SetColor({0, 0, 1, 1});
+    const MeshHandle cube = r->PrimitiveMesh(PrimitiveType::Cube);
+    DrawList nearRed, farBlue, nothing;
+    nearRed.Add(cube, &red, At(0, 0, 0));
+    farBlue.Add(cube, &blue, At(0, 0, 3, 3.0f));  // behind the red cube, larger on screen
+    CameraView world = Camera();
+    CameraView canvas = Camera();
+    canvas.clearFlags = ClearFlags::DepthOnly;
+    CameraView later = Camera();
+    later.clearFlags = ClearFlags::Nothing;
+    auto frame = [&](std::initializer_list<std::pair<const CameraView*, const DrawList*>> views) {
+        r->BeginFrame(kWidth, kHeight);
+        for (const auto& [view, drawn] : views)
+            r->RenderView(*view, *drawn);
+        r->EndFrame();
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(r->ReadPixels(0, 0, kWidth, kHeight, px));
+        return px;
+    };
+
+    auto px = frame({{&world, &nearRed}, {&canvas, &nothing}});
+    ExpectColor(px, kCx, kCy, {255, 0, 0, 255}, 0);
+    EXPECT_EQ(r->Stats().clears, 1u);  // the world's; the canvas's was never needed
+
+    // Drawn after the canvas, the far cube meets cleared depth and covers the red one.
+    px = frame({{&world, &nearRed}, {&canvas, &nothing}, {&later, &farBlue}});
+    ExpectColor(px, kCx, kCy, {0, 0, 255, 255}, 0);
+    EXPECT_EQ(r->Stats().clears, 2u);
+    // Without the canvas's clear the red cube's depth hides it.
+    px = frame({{&world, &nearRed}, {&later, &farBlue}});
+    ExpectColor(px, kCx, kCy, {255, 0, 0, 255}, 0);
+
+    // A clear held for the left half only: the far cube shows there, not on the right.
+    canvas.viewport = {0.0f, 0.0f, 0.5f, 1.0f};
+    px = frame({{&world, &nearRed}, {&canvas, &nothing}, {&later, &farBlue}});
+    ExpectColor(px, kCx - 4, kCy, {0, 0, 255, 255}, 0);
+    ExpectColor(px, kCx + 4, kCy, {255, 0, 0, 255}, 0);
+
+    // A frame's held clear is not carried into the next frame.
+    frame({{&world, &nearRed}, {&canvas, &nothing}});
+    EXPECT_EQ(r->Stats().clears, 1u);
+    frame({{&later, &farBlue}});
+    EXPECT_EQ(r->Stats().clears, 0u);
+}
+
 TEST_F(GLRendererTest, ViewportLimitsDrawingAndClearing) {
     Material red(ShaderKind::Unlit);
     red.SetColor({1, 0, 0, 1});
@@ -486,6 +537,116 @@ TEST_F(GLRendererTest, TexturedMaterialSamplesWithScaleAndWrap) {
     r->DestroyTexture(tex);
 }
 
+// Copies of one mesh in one material are drawn at once (instanced); the picture
+// is the one drawing them one by one gives, to the bit: lit and bent, rotated,
+// scaled unevenly (normals through the inverse transpose), one mirrored (its
+// winding turned), one billboard, one scaled to nothing, over a sky.
+TEST_F(GLRendererTest, CopiesOfOneMeshAreDrawnAtOnceAndLookAsDrawnOneByOne) {
+    RenderEnvironment env;
+    env.light.direction = glm::normalize(glm::vec3(0.4f, -1.0f, 0.6f));
+    env.light.color = {1.0f, 0.9f, 0.8f};
+    env.ambient = {0.25f, 0.2f, 0.3f};
+    env.fog.enabled = true;
+    env.fog.color = {0.9f, 0.7f, 0.8f};
+    env.fog.start = 4.0f;
+    env.fog.end = 16.0f;
+    r->SetEnvironment(env);
+    r->SetGlobalVector("_QOffset", {3, -2, 0, 0});
+    CameraView view = Camera({0, 1, -6}, 8.0f);
+    view.skyGradient = true;
+    view.skyTopColor = {0.1f, 0.1f, 0.5f, 1.0f};
+    view.skyHorizonHeight = 0.6f;
+
+    struct Copy {
+        PrimitiveType shape;
+        ShaderKind shader;
+        glm::mat4 model;
+        bool billboard;
+    };
+    std::vector<Copy> copies;
+    for (int i = 0; i < 12; ++i) {
+        const float x = float(i % 4) - 1.5f, z = float(i / 4) * 3.0f;
+        glm::mat4 m =
+            glm::rotate(At(x, float(i % 3) * 0.6f - 0.6f, z), 0.4f * float(i), glm::vec3(0.3f, 1, 0.2f));
+        m = glm::scale(m, glm::vec3(0.5f, 0.3f + 0.05f * float(i), 0.4f));
+        copies.push_back({i % 2 ? PrimitiveType::Sphere : PrimitiveType::Cube,
+                          i < 6 ? ShaderKind::Lit : ShaderKind::Track, m, false});
+    }
+    copies[3].model = glm::scale(copies[3].model, glm::vec3(-1, 1, 1));  // mirrored
+    copies[5].model = glm::scale(copies[5].model, glm::vec3(0.0f));      // scaled to nothing
+    copies.push_back({PrimitiveType::Quad, ShaderKind::Lit, At(0.5f, 1.2f, 1.0f, 0.7f), true});
+    copies.push_back({PrimitiveType::Quad, ShaderKind::Lit, At(-0.5f, 1.2f, 2.0f, 0.7f), true});
+
+    auto draw = [&](bool shared) {
+        // One material per shader (shared) or one per copy (never drawn together).
+        std::vector<Material> own;
+        own.reserve(copies.size());
+        Material lit(ShaderKind::Lit), track(ShaderKind::Track);
+        for (Material* m : {&lit, &track})
+            m->SetColor({0.9f, 0.6f, 0.3f, 1.0f});
+        list.Clear();
+        for (const Copy& c : copies) {
+            const Material* m = c.shader == ShaderKind::Lit ? &lit : &track;
+            if (!shared) m = &own.emplace_back(*m);
+            list.Add(r->PrimitiveMesh(c.shape), m, c.model).billboard = c.billboard;
+        }
+        return Frame(view, list);
+    };
+    const auto oneByOne = draw(false);
+    EXPECT_EQ(r->Stats().instancedDraws, 0u);
+    const uint32_t singleCalls = r->Stats().drawCalls;
+    const auto atOnce = draw(true);
+    EXPECT_GT(r->Stats().instancedDraws, 0u);
+    EXPECT_LT(r->Stats().drawCalls, singleCalls);
+    EXPECT_EQ(r->Stats().opaqueDrawn, copies.size() - 1);  // all but the one scaled to nothing
+    ASSERT_EQ(atOnce.size(), oneByOne.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < atOnce.size(); ++i)
+        differing += atOnce[i] != oneByOne[i];
+    EXPECT_EQ(differing, 0u);
+    size_t drawn = 0;  // the copies are really there (not all clear or sky)
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            drawn += PixelAt(atOnce, x, y).r > 200 && PixelAt(atOnce, x, y).b < 120;
+    EXPECT_GT(drawn, 200u);
+}
+
+// "_ALPHATEST_ON" drops the texels under "_Cutoff": the clear colour shows there
+// and no depth is written, so a cube drawn later behind the hole shows through;
+// without the keyword the same texels are drawn (opaque, black).
+TEST_F(GLRendererTest, AlphaTestDropsTexelsUnderTheCutoffAndWritesNoDepthThere) {
+    // 2 x 1: a transparent texel (left), an opaque white one (right).
+    const uint8_t texels[8] = {0, 0, 0, 0, 255, 255, 255, 255};
+    const TextureHandle tex =
+        r->CreateTexture({2, 1, TextureFormat::RGBA8, TextureFilter::Nearest, TextureWrap::Clamp}, texels);
+    Material cutout(ShaderKind::Unlit), plain(ShaderKind::Unlit), red(ShaderKind::Unlit);
+    for (Material* m : {&cutout, &plain})
+        m->SetMainTexture(tex);
+    cutout.EnableKeyword("_ALPHATEST_ON");
+    cutout.SetFloat("_Cutoff", 0.5f);
+    red.SetColor({1, 0, 0, 1});
+    const float h = 2.0f * 5.0f * std::tan(glm::radians(30.0f));
+    const glm::mat4 screen = glm::scale(glm::mat4(1.0f), glm::vec3(h * kWidth / kHeight, h, 1.0f));
+    auto draw = [&](const Material& front, bool behind) {
+        list.Clear();
+        // The queue puts the quad first; the cube behind it comes after.
+        list.Add(r->PrimitiveMesh(PrimitiveType::Quad), &front, screen);
+        if (behind) list.Add(r->PrimitiveMesh(PrimitiveType::Cube), &red, At(0, 0, 3, 1.5f));
+        red.SetRenderQueue(RenderQueues::Geometry + 1);
+        return Frame(Camera(), list);
+    };
+    auto px = draw(cutout, false);
+    EXPECT_TRUE(IsClear(px, kWidth / 4, kCy));
+    ExpectColor(px, kWidth * 3 / 4, kCy, {255, 255, 255, 255}, 0);
+    px = draw(cutout, true);
+    ExpectColor(px, kWidth / 2 - 3, kCy, {255, 0, 0, 255}, 0);      // through the hole
+    ExpectColor(px, kWidth / 2 + 3, kCy, {255, 255, 255, 255}, 0);  // hidden by the texel
+    px = draw(plain, true);
+    ExpectColor(px, kWidth / 4, kCy, {0, 0, 0, 255}, 0);
+    ExpectColor(px, kWidth / 2 - 3, kCy, {0, 0, 0, 255}, 0);
+    r->DestroyTexture(tex);
+}
+
 TEST_F(GLRendererTest, ScreenshotWritesAReadablePngTopRowFirst) {
     UIBatch lower;
     lower.AddQuad({0, 0}, {kWidth, kHeight / 2}, {0, 0}, {1, 1}, {255, 0, 0, 255});
@@ -544,8 +705,11 @@ TEST_F(GLRendererTest, SteadyFrameAllocatesNothing) {
         r->DrawUI(ui);
         r->EndFrame();
     };
-    frame();
-    frame();
+    // Three frames to settle: the software driver builds its vertex code once more
+    // when it sees vertex arrays re-pointed frame after frame (the instanced draws'
+    // per-instance attributes), and from then on keeps it.
+    for (int i = 0; i < 3; ++i)
+        frame();
     test::AllocationCounter allocations;
     for (int i = 0; i < 5; ++i)
         frame();
