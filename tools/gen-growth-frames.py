@@ -228,11 +228,12 @@ def equip_item():
                                                                       "preserveAspect": True})], button=True),
         image("SkillIcon", (170, 32), (50, 50), (0, 0.5), {"color": "#ffffff", "raycastTarget": False},
               [text("SkillIcon_Text", (0, 0), (56, 40), "Small", extra={"text": "x2"})]),
-        node("Level_Description", [rt((0, 0.5), (205, 32), (560, 60), (0, 0.5)),
+        # One line from the skill icon to the level-up button's icon.
+        node("Level_Description", [rt((0, 0.5), (205, 32), (545, 60), (0, 0.5)),
                                    {"type": "Text", "fields": {"style": "Body", "text": "", "raycastTarget": False,
                                                                "richText": True, "alignment": "MiddleLeft"}}]),
         text("OwnCount", (260, -44), (220, 40), "Small", (0, 0.5), align="MiddleLeft"),
-        image("PlusBg", (0, 0), (18, 30), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
+        image("PlusBg", (0, 0), (14, 28), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
         {"template": "@GUI/Widget/ButtonGreen", "name": "LevelUpBtn",
          "overrides": [{"component": "RectTransform", "fields": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
                                                                  "anchoredPosition": [-120, 0], "sizeDelta": [210, 110]}},
@@ -241,11 +242,13 @@ def equip_item():
         image("LevelUpBtn_Img", (-190, 0), (56, 56), (1, 0.5), {"color": "#ffffff", "raycastTarget": False},
               [text("LevelUpBtn_Img_Text", (0, 0), (56, 40), "Small", extra={"text": "x2"})]),
         image("EquipRedPoint", (-24, 44), (30, 30), (1, 0.5), {"color": "#ff3b3b", "raycastTarget": False}),
-    ] + pips("LevelBg", "LevelOn", 30, 170, 20, -10)
-    # The pips are small here: 16 px squares 20 px apart.
+    ] + pips("LevelBg", "LevelOn", 30, 170, 18, -10)
+    # The pips are small here: 14 px squares 18 px apart (EquipItem places them
+    # again by the item's levels, with the same numbers), so that thirty of them
+    # and the plus end short of the level-up button's icon.
     for p in kids[-30:]:
-        p["components"][0]["fields"]["sizeDelta"] = [16, 16]
-        p["children"][0]["components"][0]["fields"]["sizeDelta"] = [16, 16]
+        p["components"][0]["fields"]["sizeDelta"] = [14, 14]
+        p["children"][0]["components"][0]["fields"]["sizeDelta"] = [14, 14]
     return {"kind": "template", "name": "EquipItem", "layer": "UI",
             "components": [rt(size=(980, 128)), {"type": "Image", "fields": {"style": "ListRow"}},
                            {"type": "EquipItem"}], "children": kids}
