@@ -408,7 +408,12 @@ def main():
     # y -200; both cameras look along +z from in front of them, far from the scene.
     write("Camera/GrowUpRoleCamera.json", camera("GrowUpRoleCamera", [0, -400.3, -2.6], [0, 0, 0], 40,
                                                  "GrowUpRoleUIRoot"))
-    write("Camera/GrowUpPetCamera.json", camera("GrowUpPetCamera", [0, -201.45, -0.5], [0, 0, 0], 50))
+    # The pet camera stands 10 units before the carousel (z 5), far enough that the
+    # outer slots at x -2.2 and 2.2 with their pets are inside a 9:16 screen
+    # (half-width 10 x tan 25 deg x 9/16 = 2.62), and 1.9 units below the pets'
+    # middle (y -200.3), so that they stand in the open band between the name and
+    # the pet panel (0.4 of the half-height above the screen's middle).
+    write("Camera/GrowUpPetCamera.json", camera("GrowUpPetCamera", [0, -202.2, -5], [0, 0, 0], 50))
     print("gen-growth-frames: 2 frames, 4 entries, 2 cameras")
 
 
