@@ -15,6 +15,9 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+# The titles stand on the cameras' pale pink backdrop, where the style's white
+# does not read: a deep pink, with the style's purple outline.
+TITLE_COLOR = "#c2255c"
 
 
 def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
@@ -140,6 +143,12 @@ def pips(prefix_bg, prefix_on, count, x0, step, y):
     return out
 
 
+def diamond_icon(name):
+    """The diamond before a paid draw's price (the label shows the number alone)."""
+    return image(name, (-80, 4), (60, 60), (0.5, 0.5), {"sprite": "@GUI/Common/IconDiamond", "raycastTarget": False,
+                                                         "preserveAspect": True})
+
+
 # ----------------------------------------------------------------- grow-up frame
 
 def grow_up():
@@ -180,14 +189,16 @@ def grow_up():
         widget("ButtonOrange", "GrowUpPetUnlockBtn", (260, 290), (400, 116), (0.5, 0), "GrowUpPetUnlockBtn_Text"),
         widget("ButtonPink", "GrowUpPetFreeLotteryBtn", (-260, 160), (400, 116), (0.5, 0), "GrowUpPetFreeLotteryText"),
         image("RedPoint", (-70, 205), (36, 36), (0.5, 0), {"color": "#ff3b3b", "raycastTarget": False}),
-        widget("ButtonBlue", "GrowUpPetPayLotteryBtn", (260, 160), (400, 116), (0.5, 0), "GrowUpPetPayLotteryBtn_Text"),
+        widget("ButtonBlue", "GrowUpPetPayLotteryBtn", (260, 160), (400, 116), (0.5, 0), "GrowUpPetPayLotteryBtn_Text",
+               children=[diamond_icon("GrowUpPetPayLotteryBtn_Icon")]),
         text("GrowUpBoxDesc", (0, 60), (960, 70), "Small", (0.5, 0)),
     ])
     result = node("GrowUpPetLotteryResult", [rt(stretch=True, size=(0, 0)), {"type": "Image", "fields": {"style": "Backdrop"}}], [
         panel("GrowUpPetLotteryResultBox", (0, 0), (820, 640), (0.5, 0.5), [
             image("RewardIcon01", (0, 100), (200, 200), (0.5, 0.5), {"color": "#ffffff", "preserveAspect": True}),
             text("GrowUpPetLotteryResult_Text", (0, -60), (760, 90), "Body"),
-            widget("ButtonBlue", "RebuyBtn", (-190, -220), (340, 120), (0.5, 0.5), "RebuyBtn_Text"),
+            widget("ButtonBlue", "RebuyBtn", (-190, -220), (340, 120), (0.5, 0.5), "RebuyBtn_Text",
+                   children=[diamond_icon("RebuyBtn_Icon")]),
             text("RebuyBtn_Tip", (-190, -140), (340, 50), "Small"),
             widget("ButtonGreen", "GrowUpPetLotteryBackBtn", (190, -220), (340, 120), (0.5, 0.5),
                    "GrowUpPetLotteryBackBtn_Text"),
@@ -197,7 +208,7 @@ def grow_up():
         {"template": "@GUI/Widget/BackBtn", "name": "CloseGrowUp"},
         *currency_bars(),
         # The title and the role's name stand left of the role's head.
-        text("GrowUpTitle", (-300, -200), (420, 100), "Title", (0.5, 1)),
+        text("GrowUpTitle", (-300, -200), (420, 100), "Title", (0.5, 1), extra={"color": TITLE_COLOR}),
         text("GrowUpName", (-300, -300), (420, 80), "PanelTitle", (0.5, 1)),
         # The red point rides on the button's corner, sliding with it.
         widget("ButtonOrange", "GrowUpRoleSwitchBtn", (340, -300), (320, 110), (0.5, 1), "GrowUpRoleSwitchBtn_Text",
@@ -321,7 +332,7 @@ def fitting_room():
     children = [
         {"template": "@GUI/Widget/BackBtn", "name": "CloseFittingRoom"},
         *currency_bars(),
-        text("FittingRoomTitle", (0, -200), (700, 100), "Title", (0.5, 1)),
+        text("FittingRoomTitle", (0, -200), (700, 100), "Title", (0.5, 1), extra={"color": TITLE_COLOR}),
         widget("ButtonOrange", "FittingRoomRoleSwitchBtn", (340, -300), (320, 110), (0.5, 1),
                "FittingRoomRoleSwitchBtn_Text",
                children=[image("FittingRoomRoleSwitchBtn_redpoint", (-20, -10), (36, 36), (1, 1),
@@ -331,8 +342,11 @@ def fitting_room():
                "FittingRoomRoleLeftSwitchBtn_Text"),
         widget("ButtonBlue", "FittingRoomRoleRightSwitchBtn", (330, -100), (110, 160), (0.5, 0.5),
                "FittingRoomRoleRightSwitchBtn_Text"),
-        text("FittingRoomEquipSuitTip", (0, 760), (960, 60), "Small", (0.5, 0)),
-        node("FittingRoomScrollRect", [rt((0.5, 0), (0, 400), (1040, 340), (0.5, 0)),
+        # Below the role's feet (about 740 units up): the suit tip and under it the
+        # list, hanging from its top edge so that its mirrored place (y -640) is
+        # wholly below the screen.
+        text("FittingRoomEquipSuitTip", (0, 670), (960, 50), "Small", (0.5, 0)),
+        node("FittingRoomScrollRect", [rt((0.5, 0), (0, 640), (1040, 340), (0.5, 1)),
                                        {"type": "Image", "fields": {"style": "Panel"}}, {"type": "RectMask2D"},
                                        {"type": "ScrollRect", "fields": {"content": "#FittingRoomScrollRect/FittingRoomGrid",
                                                                          "horizontal": True, "vertical": False}}], [
@@ -362,7 +376,7 @@ def equip_entry():
         node("Icon_", [rt((0.5, 0.5), (0, 40), (170, 170)), {"type": "Image", "fields": {"color": "#ffffff",
                                                                                        "preserveAspect": True}},
                        {"type": "EquipIconItem"}]),
-        text("Name", (0, -70), (240, 50), "Small"),
+        text("Name", (0, -70), (240, 50), "Small", align="MiddleCenter"),
         image("Own", (0, -120), (150, 56), (0.5, 0.5), {"raycastTarget": False,
                                                         "preserveAspect": True}),
         image("EquipOn", (80, 110), (50, 50), (0.5, 0.5), {"color": "#2f9e44", "raycastTarget": False}),
