@@ -377,9 +377,11 @@ def equip_entry():
                                                                                        "preserveAspect": True}},
                        {"type": "EquipIconItem"}]),
         text("Name", (0, -70), (240, 50), "Small", align="MiddleCenter"),
-        image("Own", (0, -120), (150, 56), (0.5, 0.5), {"raycastTarget": False,
+        # The "owned" stamp large enough to read; its card stands clear of the name above.
+        image("Own", (0, -122), (104, 78), (0.5, 0.5), {"raycastTarget": False,
                                                         "preserveAspect": True}),
-        image("EquipOn", (80, 110), (50, 50), (0.5, 0.5), {"color": "#2f9e44", "raycastTarget": False}),
+        image("EquipOn", (86, 112), (56, 56), (0.5, 0.5), {"sprite": "@Image/Common/Image_00151", "raycastTarget": False,
+                                                           "preserveAspect": True}),
         {"template": "@GUI/Widget/ButtonGreen", "name": "EquipBuyBtn",
          "overrides": [{"component": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
                                                                  "anchoredPosition": [0, -120],
