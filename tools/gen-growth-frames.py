@@ -112,7 +112,8 @@ def tip_window(prefix):
                                                                               "cellSize": [700, 70],
                                                                               "spacing": [0, 4]}}])
     suit = panel(prefix + "EquipTip_Suit", (0, 0), (760, 500), (0.5, 0.5), [
-        text(prefix + "EquipSuitName", (0, -30), (720, 70), "PanelTitle", (0.5, 1), font=40),
+        # Its middle 55 below the panel's top: wholly inside, above the grid (from -110).
+        text(prefix + "EquipSuitName", (0, -55), (720, 70), "PanelTitle", (0.5, 1), font=40),
         grid(prefix + "EquipTipGrid", 370)], active=False)
     part = panel(prefix + "EquipTip_Part", (0, 0), (760, 130), (0.5, 0.5), [
         grid(prefix + "EquipPartGrid", 70)], active=False)
@@ -284,16 +285,18 @@ def pet_item():
 
 def equip_tip_item():
     kids = [
-        node("EquipName", [rt((0, 0.5), (16, 0), (310, 60), (0, 0.5)),
+        # Sized so that the longest name ("Golden Sneakers") ends before the pips.
+        node("EquipName", [rt((0, 0.5), (16, 0), (300, 60), (0, 0.5)),
                            {"type": "Text", "fields": {"style": "Body", "text": "", "raycastTarget": False,
-                                                       "alignment": "MiddleLeft"}}]),
+                                                       "fontSize": 36, "alignment": "MiddleLeft"}}]),
         image("SkillIconImg", (-40, 0), (52, 52), (1, 0.5), {"color": "#ffffff", "raycastTarget": False},
               [text("SkillIcon_Text", (0, 0), (52, 36), "Small", extra={"text": "x2"})]),
-        image("PlusBg", (0, 0), (10, 20), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
-    ] + pips("LevelBg", "LevelOn", 30, 330, 11, 0)
+        image("PlusBg", (0, 0), (8, 20), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
+    ] + pips("LevelBg", "LevelOn", 30, 326, 10, 0)
+    # 10 px pips 10 apart (EquipTipItem places them again with the same numbers).
     for p in kids[-30:]:
-        p["components"][0]["fields"]["sizeDelta"] = [11, 11]
-        p["children"][0]["components"][0]["fields"]["sizeDelta"] = [11, 11]
+        p["components"][0]["fields"]["sizeDelta"] = [10, 10]
+        p["children"][0]["components"][0]["fields"]["sizeDelta"] = [10, 10]
     return {"kind": "template", "name": "EquipTipItem", "layer": "UI",
             "components": [rt(size=(700, 70)), {"type": "EquipTipItem"}], "children": kids}
 

@@ -20,6 +20,8 @@
 #include "growth/EquipCheckItem.h"
 #include "growth/EquipController.h"
 #include "growth/EquipItem.h"
+#include "growth/EquipTipItem.h"
+#include "growth/EquipTipWindow.h"
 #include "growth/EquipIconItem.h"
 #include "growth/FittingRoomFrameWrapper.h"
 #include "growth/GrowUpFrameWrapper.h"
@@ -510,6 +512,21 @@ TEST_F(GrowthFrames, EveryEquipmentAndPetRowsTextsFitInBothLanguages) {
             ++checked;
         }
         EXPECT_GT(checked, 40);
+        // The tip's rows: a part's alone, a suit's with the suit's other parts.
+        Node* tipBg = Find("GrowUpEquipTipBg");
+        Node* icon = CommonTool::GetNodeByName(rows.front()->GetNode(), "EquipIcon_");
+        ASSERT_NE(tipBg, nullptr);
+        for (EquipInfo& e : EquipController::Instance().Items()) {
+            if (!e.HasSkill()) continue;
+            ASSERT_TRUE(EquipTipWindow::Show(tipBg, "GrowUp", e.equipID, icon, EquipTipWindow::Place::LowerRight));
+            game.RunFrames(2);
+            std::vector<EquipTipItem*> tipRows;
+            tipBg->GetComponentsInChildren(tipRows, false);
+            EXPECT_FALSE(tipRows.empty());
+            for (EquipTipItem* r : tipRows)
+                ExpectRowTextsFit(r->GetNode(), langName + "tip of " + std::to_string(e.equipID));
+            EquipTipWindow::Hide(tipBg);
+        }
         if (auto* t = Find("GrowUpToggle_Pet")->GetComponent<engine::Toggle>()) t->SetIsOn(true);
         game.RunFrames(3);
         Node* petGrid = Find("GrowUpPetGrid");
