@@ -200,7 +200,7 @@ def grow_up():
             text("GrowUpPetLotteryResult_Text", (0, -60), (760, 90), "Body"),
             widget("ButtonBlue", "RebuyBtn", (-190, -220), (340, 120), (0.5, 0.5), "RebuyBtn_Text",
                    children=[diamond_icon("RebuyBtn_Icon")]),
-            text("RebuyBtn_Tip", (-190, -140), (340, 50), "Small"),
+            text("RebuyBtn_Tip", (-190, -135), (340, 50), "Small", align="MiddleCenter"),
             widget("ButtonGreen", "GrowUpPetLotteryBackBtn", (190, -220), (340, 120), (0.5, 0.5),
                    "GrowUpPetLotteryBackBtn_Text"),
         ])], active=False)
