@@ -547,3 +547,40 @@ TEST_F(GrowthFrames, EveryEquipmentAndPetRowsTextsFitInBothLanguages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pet carousel as its camera shows it on a 9:16 screen (1080 x 1920): all five
+// pets, each with a margin either side of its middle, inside the screen's width
+// and above the pet panel (whose top is 1100 units up), before and after a step.
+TEST_F(GrowthFrames, TheFivePetsOfTheCarouselAreOnScreenAboveThePetPanel) {
+    Open(GuiFrameID::GrowUpFrameWrapper, true);
+    auto* frame = dynamic_cast<GrowUpFrameWrapper*>(gm->GetFrameWrapper());
+    ASSERT_NE(frame, nullptr);
+    Node* camNode = game.GetEngine().Scenes().Find("GrowUpPetCamera");
+    ASSERT_NE(camNode, nullptr);
+    auto* cam = camNode->GetComponent<engine::Camera>();
+    ASSERT_NE(cam, nullptr);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step == 0 ? "opened" : "after a step right");
+        ASSERT_EQ(frame->Pets().size(), 5u);
+        for (const auto& ref : frame->Pets()) {
+            Node* pet = ref.Get();
+            ASSERT_NE(pet, nullptr);
+            // A small pet is about a third of a unit wide at its scale of 1.
+            const float half = 0.2f * pet->LocalScale().x;
+            for (float dx : {-half, half}) {
+                const glm::vec3 s = cam->WorldToScreenPoint(pet->Position() + glm::vec3(dx, 0, 0), 1080, 1920);
+                EXPECT_GT(s.z, 0.0f) << pet->Name();
+                EXPECT_GE(s.x, 0.0f) << pet->Name() << " leaves the screen on the left";
+                EXPECT_LE(s.x, 1080.0f) << pet->Name() << " leaves the screen on the right";
+                EXPECT_GT(s.y, 1100.0f) << pet->Name() << " stands behind the pet panel";
+                EXPECT_LT(s.y, 1920.0f - 300.0f) << pet->Name() << " stands behind the name";
+            }
+        }
+        Press("GrowUpPetRightBtn");
+        game.RunFrames(18);
+    }
+}
+
+}  // namespace
