@@ -81,8 +81,8 @@ void EquipItem::OnShowTextAndImage(ElementDict& dict) {
     if (auto* t = Find<Text>(dict, "Level_Description"))
         // Sizes at which the longest English line ("Forest Sneakers: Longer
         // Double Gold") still fits the row on one line.
-        t->SetText("<size=34>" + gm->GetLanguage(info->name) + ": </size><size=28>" + gm->GetLanguage(kSkillText[kind]) +
-                   "</size>");
+        t->SetText("<size=34>" + gm->GetLanguage(info->name) + ": </size><size=28>" +
+                   gm->GetLanguage(kSkillText[kind]) + "</size>");
     EquipController& equips = EquipController::Instance();
     if (Node* red = FindNode(dict, "EquipRedPoint")) red->SetActive(equips.CanLevelUp(*info, clips));
 
@@ -98,7 +98,8 @@ void EquipItem::OnShowTextAndImage(ElementDict& dict) {
         // Past the skill pips the suit's pips stand one pip further, after the plus.
         const int slot = i < info->maxSkillLevel ? i : i + 1;
         b->SetActive(i < shown);
-        if (auto* rt = b->GetComponent<RectTransform>()) rt->SetAnchoredPosition(glm::vec2(kPipX + slot * kPipStep, -10));
+        if (auto* rt = b->GetComponent<RectTransform>())
+            rt->SetAnchoredPosition(glm::vec2(kPipX + slot * kPipStep, -10));
         if (auto* img = b->GetComponent<Image>())
             gm->InitImage(img, suitComplete || i < info->maxSkillLevel ? "Image_00111" : "Image_00110");
         if (Node* o = FindNode(dict, on)) {

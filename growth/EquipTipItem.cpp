@@ -56,7 +56,8 @@ void EquipTipItem::OnShowTextAndImage(ElementDict& dict) {
         // suit pips) ends at 631, clear of the skill icon (from 634).
         const int slot = i < info->maxSkillLevel ? i : i + 1;
         b->SetActive(i < shown);
-        if (auto* rt = b->GetComponent<RectTransform>()) rt->SetAnchoredPosition(glm::vec2(326 + slot * 10, 0));
+        if (auto* rt = b->GetComponent<RectTransform>())
+            rt->SetAnchoredPosition(glm::vec2(326 + slot * 10, 0));
         if (auto* img = b->GetComponent<Image>())
             gm->InitImage(img, suitComplete || i < info->maxSkillLevel ? "Image_00111" : "Image_00110");
         if (Node* o = node(on)) {

@@ -19,10 +19,10 @@
 #include "core/TimeController.h"
 #include "growth/EquipCheckItem.h"
 #include "growth/EquipController.h"
+#include "growth/EquipIconItem.h"
 #include "growth/EquipItem.h"
 #include "growth/EquipTipItem.h"
 #include "growth/EquipTipWindow.h"
-#include "growth/EquipIconItem.h"
 #include "growth/FittingRoomFrameWrapper.h"
 #include "growth/GrowUpFrameWrapper.h"
 #include "growth/PetController.h"
@@ -447,7 +447,8 @@ std::vector<Ink> InkOf(Node* root) {
 }
 bool Overlap(const engine::RectF& a, const engine::RectF& b) {
     // A pixel of slack: boxes that only touch do not overlap.
-    return a.min.x < b.Max().x - 1 && b.min.x < a.Max().x - 1 && a.min.y < b.Max().y - 1 && b.min.y < a.Max().y - 1;
+    return a.min.x < b.Max().x - 1 && b.min.x < a.Max().x - 1 && a.min.y < b.Max().y - 1 &&
+           b.min.y < a.Max().y - 1;
 }
 // Every text of a list row is whole, inside the row, clear of the other texts
 // and of every picture that is not its own backing (an ancestor).
@@ -479,15 +480,15 @@ void ExpectRowTextsFit(Node* row, const std::string& what) {
             // backing itself lies on wholly (an icon set on a button).
             Node* parent = texts[i]->GetNode()->Parent();
             bool beneath = false;
-            for (Node* p = parent; p && !beneath; p = p->Parent()) beneath = p == n;
+            for (Node* p = parent; p && !beneath; p = p->Parent())
+                beneath = p == n;
             const engine::RectF box = engine::RectTransform::Of(n)->ScreenBounds();
             if (!beneath && parent && parent != row) {
                 const engine::RectF pb = engine::RectTransform::Of(parent)->ScreenBounds();
                 beneath = box.Contains(pb.min) && box.Contains(pb.Max());
             }
             if (beneath) continue;
-            EXPECT_FALSE(Overlap(inks[i].box, box))
-                << inks[i].name << " is drawn over " << n->Name();
+            EXPECT_FALSE(Overlap(inks[i].box, box)) << inks[i].name << " is drawn over " << n->Name();
         }
     }
 }
@@ -518,7 +519,8 @@ TEST_F(GrowthFrames, EveryEquipmentAndPetRowsTextsFitInBothLanguages) {
         ASSERT_NE(tipBg, nullptr);
         for (EquipInfo& e : EquipController::Instance().Items()) {
             if (!e.HasSkill()) continue;
-            ASSERT_TRUE(EquipTipWindow::Show(tipBg, "GrowUp", e.equipID, icon, EquipTipWindow::Place::LowerRight));
+            ASSERT_TRUE(
+                EquipTipWindow::Show(tipBg, "GrowUp", e.equipID, icon, EquipTipWindow::Place::LowerRight));
             game.RunFrames(2);
             std::vector<EquipTipItem*> tipRows;
             tipBg->GetComponentsInChildren(tipRows, false);
@@ -538,8 +540,8 @@ TEST_F(GrowthFrames, EveryEquipmentAndPetRowsTextsFitInBothLanguages) {
             for (const PetSkillInfo& s : PetController::Instance().GetPetInfo(p)->skillInfoList) {
                 petRows.front()->InitPrefabItem(PetItem::Data{p, s.id});
                 game.RunFrames(2);
-                ExpectRowTextsFit(petRows.front()->GetNode(),
-                                  langName + "pet " + std::to_string(p) + " skill " + std::to_string(int(s.id)));
+                ExpectRowTextsFit(petRows.front()->GetNode(), langName + "pet " + std::to_string(p) +
+                                                                  " skill " + std::to_string(int(s.id)));
             }
         Press("CloseGrowUp");
         game.RunFrames(3);
@@ -570,7 +572,8 @@ TEST_F(GrowthFrames, TheFivePetsOfTheCarouselAreOnScreenAboveThePetPanel) {
             // A small pet is about a third of a unit wide at its scale of 1.
             const float half = 0.2f * pet->LocalScale().x;
             for (float dx : {-half, half}) {
-                const glm::vec3 s = cam->WorldToScreenPoint(pet->Position() + glm::vec3(dx, 0, 0), 1080, 1920);
+                const glm::vec3 s =
+                    cam->WorldToScreenPoint(pet->Position() + glm::vec3(dx, 0, 0), 1080, 1920);
                 EXPECT_GT(s.z, 0.0f) << pet->Name();
                 EXPECT_GE(s.x, 0.0f) << pet->Name() << " leaves the screen on the left";
                 EXPECT_LE(s.x, 1080.0f) << pet->Name() << " leaves the screen on the right";
