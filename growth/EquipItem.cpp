@@ -18,6 +18,11 @@ using namespace engine;
 namespace {
 const char* const kSkillIcon[5] = {"Image_00100", "Image_00101", "Image_00102", "Image_00103", "Image_00104"};
 const char* const kSkillText[5] = {"Text_00026", "Text_00027", "Text_00028", "Text_00029", "Text_00030"};
+// The pips' row: the first pip's centre and the distance between two, so that
+// the longest row (20 skill pips, the plus, 10 suit pips) ends clear of the
+// level-up button's icon.
+constexpr float kPipX = 170.0f;
+constexpr float kPipStep = 18.0f;
 
 template <class T>
 T* Find(const GuiItem::ElementDict& dict, const std::string& name) {
@@ -74,9 +79,10 @@ void EquipItem::OnShowTextAndImage(ElementDict& dict) {
     for (const char* n : {"SkillIcon_Text", "LevelUpBtn_Img_Text"})
         if (Node* x = FindNode(dict, n)) x->SetActive(kind <= 1);
     if (auto* t = Find<Text>(dict, "Level_Description"))
-        // Sizes at which the longer English line still fits the row.
-        t->SetText("<size=40>" + gm->GetLanguage(info->name) + ": </size><size=30>" + gm->GetLanguage(kSkillText[kind]) +
-                   "</size>");
+        // Sizes at which the longest English line ("Forest Sneakers: Longer
+        // Double Gold") still fits the row on one line.
+        t->SetText("<size=34>" + gm->GetLanguage(info->name) + ": </size><size=28>" +
+                   gm->GetLanguage(kSkillText[kind]) + "</size>");
     EquipController& equips = EquipController::Instance();
     if (Node* red = FindNode(dict, "EquipRedPoint")) red->SetActive(equips.CanLevelUp(*info, clips));
 
@@ -92,7 +98,8 @@ void EquipItem::OnShowTextAndImage(ElementDict& dict) {
         // Past the skill pips the suit's pips stand one pip further, after the plus.
         const int slot = i < info->maxSkillLevel ? i : i + 1;
         b->SetActive(i < shown);
-        if (auto* rt = b->GetComponent<RectTransform>()) rt->SetAnchoredPosition(glm::vec2(170 + slot * 20, -10));
+        if (auto* rt = b->GetComponent<RectTransform>())
+            rt->SetAnchoredPosition(glm::vec2(kPipX + slot * kPipStep, -10));
         if (auto* img = b->GetComponent<Image>())
             gm->InitImage(img, suitComplete || i < info->maxSkillLevel ? "Image_00111" : "Image_00110");
         if (Node* o = FindNode(dict, on)) {
@@ -104,7 +111,7 @@ void EquipItem::OnShowTextAndImage(ElementDict& dict) {
     if (Node* plus = FindNode(dict, "PlusBg")) {
         plus->SetActive(info->suitID >= 0);
         if (auto* rt = plus->GetComponent<RectTransform>())
-            rt->SetAnchoredPosition(glm::vec2(170 + info->maxSkillLevel * 20 - 4, -10));
+            rt->SetAnchoredPosition(glm::vec2(kPipX + info->maxSkillLevel * kPipStep, -10));
     }
 }
 

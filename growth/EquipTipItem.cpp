@@ -52,10 +52,12 @@ void EquipTipItem::OnShowTextAndImage(ElementDict& dict) {
         std::snprintf(on, sizeof on, "LevelOn%02d", i);
         Node* b = node(bg);
         if (!b) continue;
-        // 11 units apart: the longest row (skill and suit levels) ends clear of the skill icon.
+        // 10 units apart from x 326: the longest row (20 skill pips, the plus and 10
+        // suit pips) ends at 631, clear of the skill icon (from 634).
         const int slot = i < info->maxSkillLevel ? i : i + 1;
         b->SetActive(i < shown);
-        if (auto* rt = b->GetComponent<RectTransform>()) rt->SetAnchoredPosition(glm::vec2(330 + slot * 11, 0));
+        if (auto* rt = b->GetComponent<RectTransform>())
+            rt->SetAnchoredPosition(glm::vec2(326 + slot * 10, 0));
         if (auto* img = b->GetComponent<Image>())
             gm->InitImage(img, suitComplete || i < info->maxSkillLevel ? "Image_00111" : "Image_00110");
         if (Node* o = node(on)) {
@@ -67,7 +69,7 @@ void EquipTipItem::OnShowTextAndImage(ElementDict& dict) {
     if (Node* plus = node("PlusBg")) {
         plus->SetActive(info->suitID >= 0);
         if (auto* rt = plus->GetComponent<RectTransform>())
-            rt->SetAnchoredPosition(glm::vec2(330 + info->maxSkillLevel * 11 - 1, 0));
+            rt->SetAnchoredPosition(glm::vec2(326 + info->maxSkillLevel * 10, 0));
     }
 }
 

@@ -40,7 +40,12 @@ class GrowUpFrameWrapper : public GuiFrameWrapper {
     static constexpr glm::vec3 uiRootInFittingRoom{0.0f, 93.6f, 186.4f};
     static constexpr glm::vec3 petSlots[5] = {
         {-2.2f, -200.3f, 5.0f}, {-1.1f, -200.3f, 5.0f}, {0.0f, -200.8f, 5.0f}, {1.1f, -200.3f, 5.0f}, {2.2f, -200.3f, 5.0f}};
-    static constexpr float smallScale = 0.5f, bigScale = 1.0f;
+    // The outer pets at half the centred one's size. Our pet models are about half
+    // a unit tall (they trot beside the runner), half of what these slots 1.1
+    // apart were laid out for, so both scales are doubled: the centred pet is a
+    // unit tall, and its top and the small pets' tops line up (0.5 lower, twice
+    // as tall).
+    static constexpr float smallScale = 1.0f, bigScale = 2.0f;
 
     void OnStart(ElementDict& dict) override;
     void OnShowTextAndImage(ElementDict& dict) override;

@@ -15,6 +15,9 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+# The titles stand on the cameras' pale pink backdrop, where the style's white
+# does not read: a deep pink, with the style's purple outline.
+TITLE_COLOR = "#c2255c"
 
 
 def rt(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False):
@@ -109,7 +112,8 @@ def tip_window(prefix):
                                                                               "cellSize": [700, 70],
                                                                               "spacing": [0, 4]}}])
     suit = panel(prefix + "EquipTip_Suit", (0, 0), (760, 500), (0.5, 0.5), [
-        text(prefix + "EquipSuitName", (0, -30), (720, 70), "PanelTitle", (0.5, 1), font=40),
+        # Its middle 55 below the panel's top: wholly inside, above the grid (from -110).
+        text(prefix + "EquipSuitName", (0, -55), (720, 70), "PanelTitle", (0.5, 1), font=40),
         grid(prefix + "EquipTipGrid", 370)], active=False)
     part = panel(prefix + "EquipTip_Part", (0, 0), (760, 130), (0.5, 0.5), [
         grid(prefix + "EquipPartGrid", 70)], active=False)
@@ -138,6 +142,12 @@ def pips(prefix_bg, prefix_on, count, x0, step, y):
                          [image("%s%02d" % (prefix_on, i), (0, 0), (26, 26), (0.5, 0.5),
                                 {"sprite": "@Image/Common/Image_00112", "raycastTarget": False})]))
     return out
+
+
+def diamond_icon(name):
+    """The diamond before a paid draw's price (the label shows the number alone)."""
+    return image(name, (-80, 4), (60, 60), (0.5, 0.5), {"sprite": "@GUI/Common/IconDiamond", "raycastTarget": False,
+                                                         "preserveAspect": True})
 
 
 # ----------------------------------------------------------------- grow-up frame
@@ -180,15 +190,17 @@ def grow_up():
         widget("ButtonOrange", "GrowUpPetUnlockBtn", (260, 290), (400, 116), (0.5, 0), "GrowUpPetUnlockBtn_Text"),
         widget("ButtonPink", "GrowUpPetFreeLotteryBtn", (-260, 160), (400, 116), (0.5, 0), "GrowUpPetFreeLotteryText"),
         image("RedPoint", (-70, 205), (36, 36), (0.5, 0), {"color": "#ff3b3b", "raycastTarget": False}),
-        widget("ButtonBlue", "GrowUpPetPayLotteryBtn", (260, 160), (400, 116), (0.5, 0), "GrowUpPetPayLotteryBtn_Text"),
+        widget("ButtonBlue", "GrowUpPetPayLotteryBtn", (260, 160), (400, 116), (0.5, 0), "GrowUpPetPayLotteryBtn_Text",
+               children=[diamond_icon("GrowUpPetPayLotteryBtn_Icon")]),
         text("GrowUpBoxDesc", (0, 60), (960, 70), "Small", (0.5, 0)),
     ])
     result = node("GrowUpPetLotteryResult", [rt(stretch=True, size=(0, 0)), {"type": "Image", "fields": {"style": "Backdrop"}}], [
         panel("GrowUpPetLotteryResultBox", (0, 0), (820, 640), (0.5, 0.5), [
             image("RewardIcon01", (0, 100), (200, 200), (0.5, 0.5), {"color": "#ffffff", "preserveAspect": True}),
             text("GrowUpPetLotteryResult_Text", (0, -60), (760, 90), "Body"),
-            widget("ButtonBlue", "RebuyBtn", (-190, -220), (340, 120), (0.5, 0.5), "RebuyBtn_Text"),
-            text("RebuyBtn_Tip", (-190, -140), (340, 50), "Small"),
+            widget("ButtonBlue", "RebuyBtn", (-190, -220), (340, 120), (0.5, 0.5), "RebuyBtn_Text",
+                   children=[diamond_icon("RebuyBtn_Icon")]),
+            text("RebuyBtn_Tip", (-190, -135), (340, 50), "Small", align="MiddleCenter"),
             widget("ButtonGreen", "GrowUpPetLotteryBackBtn", (190, -220), (340, 120), (0.5, 0.5),
                    "GrowUpPetLotteryBackBtn_Text"),
         ])], active=False)
@@ -197,7 +209,7 @@ def grow_up():
         {"template": "@GUI/Widget/BackBtn", "name": "CloseGrowUp"},
         *currency_bars(),
         # The title and the role's name stand left of the role's head.
-        text("GrowUpTitle", (-300, -200), (420, 100), "Title", (0.5, 1)),
+        text("GrowUpTitle", (-300, -200), (420, 100), "Title", (0.5, 1), extra={"color": TITLE_COLOR}),
         text("GrowUpName", (-300, -300), (420, 80), "PanelTitle", (0.5, 1)),
         # The red point rides on the button's corner, sliding with it.
         widget("ButtonOrange", "GrowUpRoleSwitchBtn", (340, -300), (320, 110), (0.5, 1), "GrowUpRoleSwitchBtn_Text",
@@ -228,11 +240,12 @@ def equip_item():
                                                                       "preserveAspect": True})], button=True),
         image("SkillIcon", (170, 32), (50, 50), (0, 0.5), {"color": "#ffffff", "raycastTarget": False},
               [text("SkillIcon_Text", (0, 0), (56, 40), "Small", extra={"text": "x2"})]),
-        node("Level_Description", [rt((0, 0.5), (205, 32), (560, 60), (0, 0.5)),
+        # One line from the skill icon to the level-up button's icon.
+        node("Level_Description", [rt((0, 0.5), (205, 32), (545, 60), (0, 0.5)),
                                    {"type": "Text", "fields": {"style": "Body", "text": "", "raycastTarget": False,
                                                                "richText": True, "alignment": "MiddleLeft"}}]),
         text("OwnCount", (260, -44), (220, 40), "Small", (0, 0.5), align="MiddleLeft"),
-        image("PlusBg", (0, 0), (18, 30), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
+        image("PlusBg", (0, 0), (14, 28), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
         {"template": "@GUI/Widget/ButtonGreen", "name": "LevelUpBtn",
          "overrides": [{"component": "RectTransform", "fields": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
                                                                  "anchoredPosition": [-120, 0], "sizeDelta": [210, 110]}},
@@ -241,11 +254,13 @@ def equip_item():
         image("LevelUpBtn_Img", (-190, 0), (56, 56), (1, 0.5), {"color": "#ffffff", "raycastTarget": False},
               [text("LevelUpBtn_Img_Text", (0, 0), (56, 40), "Small", extra={"text": "x2"})]),
         image("EquipRedPoint", (-24, 44), (30, 30), (1, 0.5), {"color": "#ff3b3b", "raycastTarget": False}),
-    ] + pips("LevelBg", "LevelOn", 30, 170, 20, -10)
-    # The pips are small here: 16 px squares 20 px apart.
+    ] + pips("LevelBg", "LevelOn", 30, 170, 18, -10)
+    # The pips are small here: 14 px squares 18 px apart (EquipItem places them
+    # again by the item's levels, with the same numbers), so that thirty of them
+    # and the plus end short of the level-up button's icon.
     for p in kids[-30:]:
-        p["components"][0]["fields"]["sizeDelta"] = [16, 16]
-        p["children"][0]["components"][0]["fields"]["sizeDelta"] = [16, 16]
+        p["components"][0]["fields"]["sizeDelta"] = [14, 14]
+        p["children"][0]["components"][0]["fields"]["sizeDelta"] = [14, 14]
     return {"kind": "template", "name": "EquipItem", "layer": "UI",
             "components": [rt(size=(980, 128)), {"type": "Image", "fields": {"style": "ListRow"}},
                            {"type": "EquipItem"}], "children": kids}
@@ -270,16 +285,18 @@ def pet_item():
 
 def equip_tip_item():
     kids = [
-        node("EquipName", [rt((0, 0.5), (16, 0), (310, 60), (0, 0.5)),
+        # Sized so that the longest name ("Golden Sneakers") ends before the pips.
+        node("EquipName", [rt((0, 0.5), (16, 0), (300, 60), (0, 0.5)),
                            {"type": "Text", "fields": {"style": "Body", "text": "", "raycastTarget": False,
-                                                       "alignment": "MiddleLeft"}}]),
+                                                       "fontSize": 36, "alignment": "MiddleLeft"}}]),
         image("SkillIconImg", (-40, 0), (52, 52), (1, 0.5), {"color": "#ffffff", "raycastTarget": False},
               [text("SkillIcon_Text", (0, 0), (52, 36), "Small", extra={"text": "x2"})]),
-        image("PlusBg", (0, 0), (10, 20), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
-    ] + pips("LevelBg", "LevelOn", 30, 330, 11, 0)
+        image("PlusBg", (0, 0), (8, 20), (0, 0.5), {"color": "#c68cff", "raycastTarget": False}),
+    ] + pips("LevelBg", "LevelOn", 30, 326, 10, 0)
+    # 10 px pips 10 apart (EquipTipItem places them again with the same numbers).
     for p in kids[-30:]:
-        p["components"][0]["fields"]["sizeDelta"] = [11, 11]
-        p["children"][0]["components"][0]["fields"]["sizeDelta"] = [11, 11]
+        p["components"][0]["fields"]["sizeDelta"] = [10, 10]
+        p["children"][0]["components"][0]["fields"]["sizeDelta"] = [10, 10]
     return {"kind": "template", "name": "EquipTipItem", "layer": "UI",
             "components": [rt(size=(700, 70)), {"type": "EquipTipItem"}], "children": kids}
 
@@ -318,7 +335,7 @@ def fitting_room():
     children = [
         {"template": "@GUI/Widget/BackBtn", "name": "CloseFittingRoom"},
         *currency_bars(),
-        text("FittingRoomTitle", (0, -200), (700, 100), "Title", (0.5, 1)),
+        text("FittingRoomTitle", (0, -200), (700, 100), "Title", (0.5, 1), extra={"color": TITLE_COLOR}),
         widget("ButtonOrange", "FittingRoomRoleSwitchBtn", (340, -300), (320, 110), (0.5, 1),
                "FittingRoomRoleSwitchBtn_Text",
                children=[image("FittingRoomRoleSwitchBtn_redpoint", (-20, -10), (36, 36), (1, 1),
@@ -328,8 +345,11 @@ def fitting_room():
                "FittingRoomRoleLeftSwitchBtn_Text"),
         widget("ButtonBlue", "FittingRoomRoleRightSwitchBtn", (330, -100), (110, 160), (0.5, 0.5),
                "FittingRoomRoleRightSwitchBtn_Text"),
-        text("FittingRoomEquipSuitTip", (0, 760), (960, 60), "Small", (0.5, 0)),
-        node("FittingRoomScrollRect", [rt((0.5, 0), (0, 400), (1040, 340), (0.5, 0)),
+        # Below the role's feet (about 740 units up): the suit tip and under it the
+        # list, hanging from its top edge so that its mirrored place (y -640) is
+        # wholly below the screen.
+        text("FittingRoomEquipSuitTip", (0, 670), (960, 50), "Small", (0.5, 0)),
+        node("FittingRoomScrollRect", [rt((0.5, 0), (0, 640), (1040, 340), (0.5, 1)),
                                        {"type": "Image", "fields": {"style": "Panel"}}, {"type": "RectMask2D"},
                                        {"type": "ScrollRect", "fields": {"content": "#FittingRoomScrollRect/FittingRoomGrid",
                                                                          "horizontal": True, "vertical": False}}], [
@@ -359,10 +379,12 @@ def equip_entry():
         node("Icon_", [rt((0.5, 0.5), (0, 40), (170, 170)), {"type": "Image", "fields": {"color": "#ffffff",
                                                                                        "preserveAspect": True}},
                        {"type": "EquipIconItem"}]),
-        text("Name", (0, -70), (240, 50), "Small"),
-        image("Own", (0, -120), (150, 56), (0.5, 0.5), {"raycastTarget": False,
+        text("Name", (0, -70), (240, 50), "Small", align="MiddleCenter"),
+        # The "owned" stamp large enough to read; its card stands clear of the name above.
+        image("Own", (0, -122), (104, 78), (0.5, 0.5), {"raycastTarget": False,
                                                         "preserveAspect": True}),
-        image("EquipOn", (80, 110), (50, 50), (0.5, 0.5), {"color": "#2f9e44", "raycastTarget": False}),
+        image("EquipOn", (86, 112), (56, 56), (0.5, 0.5), {"sprite": "@Image/Common/Image_00151", "raycastTarget": False,
+                                                           "preserveAspect": True}),
         {"template": "@GUI/Widget/ButtonGreen", "name": "EquipBuyBtn",
          "overrides": [{"component": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
                                                                  "anchoredPosition": [0, -120],
@@ -405,7 +427,12 @@ def main():
     # y -200; both cameras look along +z from in front of them, far from the scene.
     write("Camera/GrowUpRoleCamera.json", camera("GrowUpRoleCamera", [0, -400.3, -2.6], [0, 0, 0], 40,
                                                  "GrowUpRoleUIRoot"))
-    write("Camera/GrowUpPetCamera.json", camera("GrowUpPetCamera", [0, -201.45, -0.5], [0, 0, 0], 50))
+    # The pet camera stands 10 units before the carousel (z 5), far enough that the
+    # outer slots at x -2.2 and 2.2 with their pets are inside a 9:16 screen
+    # (half-width 10 x tan 25 deg x 9/16 = 2.62), and 1.9 units below the pets'
+    # middle (y -200.3), so that they stand in the open band between the name and
+    # the pet panel (0.4 of the half-height above the screen's middle).
+    write("Camera/GrowUpPetCamera.json", camera("GrowUpPetCamera", [0, -202.2, -5], [0, 0, 0], 50))
     print("gen-growth-frames: 2 frames, 4 entries, 2 cameras")
 
 

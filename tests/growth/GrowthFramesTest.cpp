@@ -7,7 +7,9 @@
 // offered only where adverts are; pet 05 sparkles only in the middle; the
 // main camera is off while either frame shows and on again after, the
 // character's layers are hidden for exactly one frame on the way back, and the
-// way back from the park's fitting room leads to the park frame.
+// way back from the park's fitting room leads to the park frame; every
+// equipment row and pet row shows its texts whole and clear of one another in
+// both languages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,9 +18,15 @@
 #include "core/GameManager.h"
 #include "core/TimeController.h"
 #include "growth/EquipCheckItem.h"
+#include "growth/EquipController.h"
 #include "growth/EquipIconItem.h"
+#include "growth/EquipItem.h"
+#include "growth/EquipTipItem.h"
+#include "growth/EquipTipWindow.h"
 #include "growth/FittingRoomFrameWrapper.h"
 #include "growth/GrowUpFrameWrapper.h"
+#include "growth/PetController.h"
+#include "growth/PetItem.h"
 #include "online/SDKManagerCopy.h"
 #include "park/PlaygroundController.h"
 #include "platform/core/Engine.h"
@@ -30,8 +38,10 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "run/camera/CameraController.h"
 #include "run/runner/PlayerController.h"
 #include "tests/harness/BootedGame.h"
@@ -397,6 +407,183 @@ TEST_F(GrowthFrames, TheParkFramesFittingRoomLeadsBackToTheWalkingPark) {
     EXPECT_TRUE(gm->IsWrapperActive(GuiFrameID::PlaygroundFrameWrapper));
     EXPECT_TRUE(MainCamera()->Enabled());
     EXPECT_TRUE(MainCamera()->SeesLayer("Player"));
+}
+
+
+// What a row's texts cover on the canvas: for every visible text, the box of its
+// laid-out characters (spaces left out, they hang past a line's end), and
+// whether some of its characters were dropped for want of room.
+struct Ink {
+    std::string name;
+    engine::RectF box;
+    bool truncated = false;
+    bool empty = true;
+};
+std::vector<Ink> InkOf(Node* root) {
+    std::vector<engine::Text*> texts;
+    root->GetComponentsInChildren(texts, false);
+    std::vector<Ink> out;
+    for (engine::Text* t : texts) {
+        Ink ink{t->GetNode()->Name(), {}, false, true};
+        const auto& chars = t->Characters();
+        ink.truncated = static_cast<int>(chars.size()) < t->VisibleCharCount();
+        const glm::mat4& m = t->GetNode()->LocalToWorld();
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (size_t i = 0; i < chars.size(); ++i) {
+            const char c = t->GetText()[chars[i].byteOffset];
+            if (c == ' ') continue;
+            const engine::RectF r = t->CharacterRect(static_cast<int>(i));
+            for (glm::vec2 p : {r.min, r.Max()}) {
+                const glm::vec2 w(m * glm::vec4(p, 0.0f, 1.0f));
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
+            ink.empty = false;
+        }
+        if (!ink.empty) ink.box = engine::RectF::FromMinMax(lo, hi);
+        out.push_back(ink);
+    }
+    return out;
+}
+bool Overlap(const engine::RectF& a, const engine::RectF& b) {
+    // A pixel of slack: boxes that only touch do not overlap.
+    return a.min.x < b.Max().x - 1 && b.min.x < a.Max().x - 1 && a.min.y < b.Max().y - 1 &&
+           b.min.y < a.Max().y - 1;
+}
+// Every text of a list row is whole, inside the row, clear of the other texts
+// and of every picture that is not its own backing (an ancestor).
+void ExpectRowTextsFit(Node* row, const std::string& what) {
+    SCOPED_TRACE(what);
+    const engine::RectF rowBox = engine::RectTransform::Of(row)->ScreenBounds();
+    const std::vector<Ink> inks = InkOf(row);
+    std::vector<engine::Image*> images;
+    row->GetComponentsInChildren(images, false);
+    for (size_t i = 0; i < inks.size(); ++i) {
+        const Ink& a = inks[i];
+        if (a.empty) continue;
+        EXPECT_FALSE(a.truncated) << a.name << " is cut short";
+        EXPECT_GE(a.box.min.x, rowBox.min.x - 1) << a.name << " leaves the row on the left";
+        EXPECT_LE(a.box.Max().x, rowBox.Max().x + 1) << a.name << " leaves the row on the right";
+        for (size_t j = i + 1; j < inks.size(); ++j)
+            if (!inks[j].empty) {
+                EXPECT_FALSE(Overlap(a.box, inks[j].box)) << a.name << " runs into " << inks[j].name;
+            }
+    }
+    std::vector<engine::Text*> texts;
+    row->GetComponentsInChildren(texts, false);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (inks[i].empty) continue;
+        for (engine::Image* img : images) {
+            Node* n = img->GetNode();
+            if (n == row) continue;
+            // A text may lie on its own backing (an ancestor) and on whatever that
+            // backing itself lies on wholly (an icon set on a button).
+            Node* parent = texts[i]->GetNode()->Parent();
+            bool beneath = false;
+            for (Node* p = parent; p && !beneath; p = p->Parent())
+                beneath = p == n;
+            const engine::RectF box = engine::RectTransform::Of(n)->ScreenBounds();
+            if (!beneath && parent && parent != row) {
+                const engine::RectF pb = engine::RectTransform::Of(parent)->ScreenBounds();
+                beneath = box.Contains(pb.min) && box.Contains(pb.Max());
+            }
+            if (beneath) continue;
+            EXPECT_FALSE(Overlap(inks[i].box, box)) << inks[i].name << " is drawn over " << n->Name();
+        }
+    }
+}
+
+TEST_F(GrowthFrames, EveryEquipmentAndPetRowsTextsFitInBothLanguages) {
+    for (LanguageID lang : {LanguageID::Chinese, LanguageID::English}) {
+        gm->CurLanguageID = lang;
+        const std::string langName = lang == LanguageID::Chinese ? "zh " : "en ";
+        Open(GuiFrameID::GrowUpFrameWrapper);
+        Node* grid = Find("GrowUpEquipGrid");
+        ASSERT_NE(grid, nullptr);
+        std::vector<EquipItem*> rows;
+        grid->GetComponentsInChildren(rows, false);
+        ASSERT_FALSE(rows.empty());
+        int checked = 0;
+        for (EquipInfo& e : EquipController::Instance().Items()) {
+            if (!e.HasSkill()) continue;
+            // The last row of the list, the one nearest the toggles below it.
+            rows.back()->InitPrefabItem(e.equipID);
+            game.RunFrames(2);
+            ExpectRowTextsFit(rows.back()->GetNode(), langName + std::to_string(e.equipID));
+            ++checked;
+        }
+        EXPECT_GT(checked, 40);
+        // The tip's rows: a part's alone, a suit's with the suit's other parts.
+        Node* tipBg = Find("GrowUpEquipTipBg");
+        Node* icon = CommonTool::GetNodeByName(rows.front()->GetNode(), "EquipIcon_");
+        ASSERT_NE(tipBg, nullptr);
+        for (EquipInfo& e : EquipController::Instance().Items()) {
+            if (!e.HasSkill()) continue;
+            ASSERT_TRUE(
+                EquipTipWindow::Show(tipBg, "GrowUp", e.equipID, icon, EquipTipWindow::Place::LowerRight));
+            game.RunFrames(2);
+            std::vector<EquipTipItem*> tipRows;
+            tipBg->GetComponentsInChildren(tipRows, false);
+            EXPECT_FALSE(tipRows.empty());
+            for (EquipTipItem* r : tipRows)
+                ExpectRowTextsFit(r->GetNode(), langName + "tip of " + std::to_string(e.equipID));
+            EquipTipWindow::Hide(tipBg);
+        }
+        if (auto* t = Find("GrowUpToggle_Pet")->GetComponent<engine::Toggle>()) t->SetIsOn(true);
+        game.RunFrames(3);
+        Node* petGrid = Find("GrowUpPetGrid");
+        ASSERT_NE(petGrid, nullptr);
+        std::vector<PetItem*> petRows;
+        petGrid->GetComponentsInChildren(petRows, false);
+        ASSERT_FALSE(petRows.empty());
+        for (int p = 0; p < PetController::Instance().PetCount(); ++p)
+            for (const PetSkillInfo& s : PetController::Instance().GetPetInfo(p)->skillInfoList) {
+                petRows.front()->InitPrefabItem(PetItem::Data{p, s.id});
+                game.RunFrames(2);
+                ExpectRowTextsFit(petRows.front()->GetNode(), langName + "pet " + std::to_string(p) +
+                                                                  " skill " + std::to_string(int(s.id)));
+            }
+        Press("CloseGrowUp");
+        game.RunFrames(3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The pet carousel as its camera shows it on a 9:16 screen (1080 x 1920): all five
+// pets, each with a margin either side of its middle, inside the screen's width
+// and above the pet panel (whose top is 1100 units up), before and after a step.
+TEST_F(GrowthFrames, TheFivePetsOfTheCarouselAreOnScreenAboveThePetPanel) {
+    Open(GuiFrameID::GrowUpFrameWrapper, true);
+    auto* frame = dynamic_cast<GrowUpFrameWrapper*>(gm->GetFrameWrapper());
+    ASSERT_NE(frame, nullptr);
+    Node* camNode = game.GetEngine().Scenes().Find("GrowUpPetCamera");
+    ASSERT_NE(camNode, nullptr);
+    auto* cam = camNode->GetComponent<engine::Camera>();
+    ASSERT_NE(cam, nullptr);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step == 0 ? "opened" : "after a step right");
+        ASSERT_EQ(frame->Pets().size(), 5u);
+        for (const auto& ref : frame->Pets()) {
+            Node* pet = ref.Get();
+            ASSERT_NE(pet, nullptr);
+            // A small pet is about a third of a unit wide at its scale of 1.
+            const float half = 0.2f * pet->LocalScale().x;
+            for (float dx : {-half, half}) {
+                const glm::vec3 s =
+                    cam->WorldToScreenPoint(pet->Position() + glm::vec3(dx, 0, 0), 1080, 1920);
+                EXPECT_GT(s.z, 0.0f) << pet->Name();
+                EXPECT_GE(s.x, 0.0f) << pet->Name() << " leaves the screen on the left";
+                EXPECT_LE(s.x, 1080.0f) << pet->Name() << " leaves the screen on the right";
+                EXPECT_GT(s.y, 1100.0f) << pet->Name() << " stands behind the pet panel";
+                EXPECT_LT(s.y, 1920.0f - 300.0f) << pet->Name() << " stands behind the name";
+            }
+        }
+        Press("GrowUpPetRightBtn");
+        game.RunFrames(18);
+    }
 }
 
 }  // namespace

@@ -658,6 +658,14 @@ void Build() {
                                       : Rect(4, 4, 32, 32, 8, fill, Stroke(edge, 3));
         Add("Common", key, 40, 40, d, shape);
     }
+    // The fitting room's mark on the worn item: a green disc with a white tick.
+    {
+        Defs d;
+        Add("Common", "Image_00151", 64, 64, d,
+            Circle(32, 34, 28, "#000000", Attr("opacity", "0.2")) +
+                Circle(32, 32, 27, d.Radial("#6fdc6a", "#2f9e44"), Stroke("#ffffff", 4)) +
+                Path("M19 33 L28 42 L45 23", "none", Stroke("#ffffff", 7)));
+    }
     // The park chooser's highlight: a glowing rounded frame.
     {
         Defs d;
