@@ -89,7 +89,10 @@ void RacePlayer::ChangePlayerStatus(AniStatus status, bool isForce) {
 }
 
 void RacePlayer::PlayAnimation(const std::string& name, float time) {
-    if (Animator* animator = GetAnimator()) animator->CrossFadeInFixedTime(name, time);
+    if (Animator* animator = GetAnimator()) {
+        animator->SetInteger(AniStatusHash(), -1);
+        animator->CrossFadeInFixedTime(name, time);
+    }
 }
 
 void RacePlayer::OnStatusRequest(AniStatus status, bool isForce) { ChangePlayerStatus(status, isForce); }

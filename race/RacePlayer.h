@@ -64,6 +64,10 @@ class RacePlayer : public engine::Component, public RacerListener {
     void ChangePlayerStatus(AniStatus status, bool isForce);
     AniStatus playerStatus = AniStatus::Idle;
     // Cross-fades the body's animation to the named state over `time` seconds.
+    // The pending "AniStatus" request is consumed (-1), as the roll state does:
+    // the state machine's any-state transitions would otherwise take the body
+    // straight back to the state of the last status (the finish pose on the
+    // podium). `playerStatus` is left as it is.
     void PlayAnimation(const std::string& name, float time);
     engine::Animator* GetAnimator() const;
     engine::Node* Body() const { return body_.Get(); }

@@ -22,6 +22,7 @@
 #include "run/items/SkyItem.h"
 #include "run/runner/PlayerController.h"
 #include "run/track/BuildingPattern.h"
+#include "run/track/ItemSlot.h"
 
 using namespace engine;
 
@@ -264,6 +265,18 @@ void TrackController::RebuildTrack() {
     trackSections.clear();
     InitPattern();
     ResetTrack();
+}
+
+void TrackController::LoadItem() {
+    std::vector<ItemSlot*> slots;
+    GetNode()->GetComponentsInChildren<ItemSlot>(slots, true);
+    for (ItemSlot* slot : slots) slot->Load();
+}
+
+void TrackController::ClearItem() {
+    std::vector<ItemSlot*> slots;
+    GetNode()->GetComponentsInChildren<ItemSlot>(slots, true);
+    for (ItemSlot* slot : slots) slot->Clear();
 }
 
 void TrackController::NextTrack() {

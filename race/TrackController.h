@@ -73,6 +73,10 @@ class TrackController : public engine::Component, public ITrack {
     void NextTrack();
     void UpdateTrackSectionLoop(int index);
     void InitPattern();
+    // Authoring: loads / clears every item slot anywhere under the track (the
+    // slots of pattern templates laid under it while they are put together).
+    void LoadItem();
+    void ClearItem();
     const RaceCourse& Course() const { return course_; }
     const RaceTrackPattern* CurrentTrack() const { return track_; }
     bool RandomMode() const { return course_.isRandom; }

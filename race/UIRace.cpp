@@ -435,6 +435,7 @@ Routine UIRace::ResultSequence() {
         r->StandAt(stands[static_cast<size_t>(podiumOrder_[p])]);
         // Facing the podium camera, which looks from the sunlit side.
         r->GetNode()->SetRotation(QuatFromEuler({0.0f, 180.0f, 0.0f}));
+        r->PlayAnimation("RaceWin", kPodiumCrossfade);
         if (p < textScores.size()) {
             if (Text* text = textScores[p].Get()) {
                 text->SetText(r->GetRoleName() + "\n" + FormatTime(r->Sim().State().raceTime));

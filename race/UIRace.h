@@ -75,6 +75,8 @@ class UIRace : public engine::Component {
     // Where the racer of each place (index 0: first) stands, from the podium's origin.
     static constexpr std::array<glm::vec3, 3> kPodiumOffsets{
         glm::vec3(0.0f, 0.42f, 0.0f), glm::vec3(1.0f, -0.06f, 0.0f), glm::vec3(-1.0f, -0.28f, 0.0f)};
+    // How long a racer put on its block cross-fades into the cheer "RaceWin".
+    static constexpr float kPodiumCrossfade = 0.2f;
     // Where each racer (by index: the player, opponent 1, opponent 2) stands
     // on the podium at `origin`: ranked by time, equal times in list order.
     static std::vector<glm::vec3> StandPositions(const std::vector<int32_t>& times, glm::vec3 origin);

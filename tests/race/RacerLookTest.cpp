@@ -12,6 +12,7 @@
 #include "platform/input/GestureRecognizer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "race/RacerDressing.h"
+#include "race/UIRace.h"
 #include "run/runner/PlayerController.h"
 #include "tests/race/RaceSceneFixture.h"
 
@@ -114,6 +115,31 @@ TEST_F(RaceSceneTest, AHitShowsTheStarsAndPadsAndSprintsShowTheirEffectsUntilThe
     EXPECT_FALSE(r->SprintEffectShown()) << "the finish puts the sprint out";
     EXPECT_FALSE(r->SpeedUpEffectShown());
     EXPECT_TRUE(RaceUntil([&] { return InState(r, "RaceFinish"); }, 10));
+}
+
+TEST_F(RaceSceneTest, OnThePodiumAFinishedRacerCheersAndKeepsCheering) {
+    OneSection fixture({Item(RaceItemKind::FinishLine, 0.0f, 10.0f, 4.0f, "FinishLine")});
+    RacePlayer* r = MakeRacer(fixture.course, true);
+    Start(fixture.course, {r});
+    ASSERT_TRUE(RaceUntil([&] { return InState(r, "RaceFinish"); }, 300));
+    r->StandAt(UIRace::kPodiumOffsets[0]);
+    r->PlayAnimation("RaceWin", UIRace::kPodiumCrossfade);
+    Frames(1);
+    EXPECT_TRUE(InState(r, "RaceWin"));
+    Node* hips = r->Body() ? r->Body()->FindDeep("Hips") : nullptr;
+    ASSERT_NE(hips, nullptr);
+    // The finish status still stands: it must not pull the body back to the
+    // finish pose (its any-state transition) while the cheer loops.
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        ASSERT_TRUE(InState(r, "RaceWin")) << "frame " << i;
+        low = std::min(low, hips->LocalPosition().y);
+        high = std::max(high, hips->LocalPosition().y);
+    }
+    EXPECT_FALSE(r->GetAnimator()->IsInTransition(0));
+    EXPECT_EQ(r->playerStatus, AniStatus::RaceFinish);
+    EXPECT_GT(high - low, 0.2f) << "the cheer jumps";
 }
 
 TEST_F(RaceSceneTest, ARoleNumberBeyondTheTemplatesWearsTemplateZero) {

@@ -9,6 +9,9 @@
 #include "platform/core/Random.h"
 #include "core/GameManager.h"
 #include "race/TrackNextTrigger.h"
+#include "race/RaceItemLook.h"
+#include "run/track/ItemSlot.h"
+#include "platform/data/Resources.h"
 #include "tests/race/RaceSceneFixture.h"
 
 using namespace race_test;
@@ -228,4 +231,37 @@ TEST_F(RaceSceneTest, RandomPicksFollowTheRunSpeedAndAThemeSwitchKeepsTheSection
     EXPECT_EQ(track->trackSections[0]->trackPattern, under);
     EXPECT_EQ(track->trackSections[1]->trackPattern, track->GetThemeTrackStart(Theme::Race));
     for (size_t k = 2; k < track->trackSections.size(); ++k) EXPECT_NE(track->trackSections[k]->trackPattern, nullptr);
+}
+
+TEST_F(RaceSceneTest, LoadItemFillsEverySlotUnderTheTrackOnceAndClearItemEmptiesThem) {
+    // A pattern being put together under the track: a filled slot deep down,
+    // an inactive one, an empty one with a stale copy, and a plain child.
+    const engine::AssetRef<engine::Template> wall(
+        "Pattern/Race/Item/03_Wall", engine::Resources::Instance().LoadTemplate("Pattern/Race/Item/03_Wall"));
+    ASSERT_TRUE(wall);
+    Node* pattern = Node::Create("Pattern", track->GetNode());
+    Node* row = Node::Create("Row", pattern);
+    auto* deep = Node::Create("slot", row)->AddComponent<ItemSlot>();
+    deep->item = wall;
+    Node* hidden = Node::Create("slot", pattern);
+    hidden->AddComponent<ItemSlot>()->item = wall;
+    hidden->SetActive(false);
+    Node* empty = Node::Create("slot", pattern);
+    empty->AddComponent<ItemSlot>();
+    Node::Create("stale", empty);
+    Node* plain = Node::Create("Keep", Node::Create("Plain", pattern));
+
+    for (int pass = 0; pass < 2; ++pass) {
+        track->LoadItem();
+        Frames(1);
+        ASSERT_EQ(deep->GetNode()->ChildCount(), 1u) << "pass " << pass;
+        EXPECT_NE(deep->GetNode()->Child(0)->GetComponent<RaceItemLook>(), nullptr) << "a copy of the wall";
+        EXPECT_EQ(hidden->ChildCount(), 1u) << "inactive slots load too";
+        EXPECT_EQ(empty->ChildCount(), 0u) << "a slot with no item holds nothing";
+    }
+    track->ClearItem();
+    Frames(1);
+    EXPECT_EQ(deep->GetNode()->ChildCount(), 0u);
+    EXPECT_EQ(hidden->ChildCount(), 0u);
+    EXPECT_EQ(plain->Parent()->ChildCount(), 1u) << "only slots are cleared";
 }
