@@ -144,9 +144,19 @@ void RunFrameWrapper::OnShowTextAndImage(ElementDict&) {
     std::memcpy(distanceSuffix_.data(), suffix.data(), suffixLength_);
     // Each number's text is drawn once at its widest (a frame before the real
     // numbers), so that its mesh buffers have the room a growing number needs:
-    // the HUD then changes them without allocating.
-    for (Text* t : {goldText_.Get(), scoreText_.Get(), distanceText_.Get()})
-        if (t) t->SetText("000000000000 m");
+    // the HUD then changes them without allocating. That frame draws them
+    // see-through: a player never sees the row of zeros.
+    const std::array<Text*, 3> numbers{goldText_.Get(), scoreText_.Get(), distanceText_.Get()};
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        Text* t = numbers[i];
+        if (!t) continue;
+        t->SetText("000000000000 m");
+        if (!numbersHidden_) numberColors_[i] = t->Color();
+        glm::vec4 unseen = numberColors_[i];
+        unseen.a = 0.0f;
+        t->SetColor(unseen);
+    }
+    numbersHidden_ = true;
     shown_.fill(-1);
     widestShown_ = false;
 }
@@ -159,7 +169,16 @@ Routine RunFrameWrapper::HidePropsBtnLater() {
 // --- every frame ----------------------------------------------------------------
 
 void RunFrameWrapper::Update() {
-    if (widestShown_) ShowNumbers();
+    if (widestShown_) {
+        if (numbersHidden_) {
+            // The widest text has been drawn: the real numbers show from now on.
+            const std::array<Text*, 3> numbers{goldText_.Get(), scoreText_.Get(), distanceText_.Get()};
+            for (size_t i = 0; i < numbers.size(); ++i)
+                if (numbers[i]) numbers[i]->SetColor(numberColors_[i]);
+            numbersHidden_ = false;
+        }
+        ShowNumbers();
+    }
     widestShown_ = true;
     if (runStep) RunStep();
 }

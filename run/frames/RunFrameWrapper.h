@@ -123,4 +123,7 @@ class RunFrameWrapper : public GuiFrameWrapper {
     std::array<char, 24> distancePrefix_{}, distanceSuffix_{};
     size_t prefixLength_ = 0, suffixLength_ = 0;
     bool widestShown_ = false;
+    // The numbers' colours while their widest text is drawn unseen.
+    std::array<glm::vec4, 3> numberColors_{};
+    bool numbersHidden_ = false;
 };
