@@ -146,7 +146,7 @@ void RunFrameWrapper::OnShowTextAndImage(ElementDict&) {
     // numbers), so that its mesh buffers have the room a growing number needs:
     // the HUD then changes them without allocating. That frame draws them
     // see-through: a player never sees the row of zeros.
-    const std::array<Text*, 3> numbers{goldText_.Get(), scoreText_.Get(), distanceText_.Get()};
+    const std::array<Text*, 3> numbers = NumberTexts();
     for (size_t i = 0; i < numbers.size(); ++i) {
         Text* t = numbers[i];
         if (!t) continue;
@@ -172,7 +172,7 @@ void RunFrameWrapper::Update() {
     if (widestShown_) {
         if (numbersHidden_) {
             // The widest text has been drawn: the real numbers show from now on.
-            const std::array<Text*, 3> numbers{goldText_.Get(), scoreText_.Get(), distanceText_.Get()};
+            const std::array<Text*, 3> numbers = NumberTexts();
             for (size_t i = 0; i < numbers.size(); ++i)
                 if (numbers[i]) numbers[i]->SetColor(numberColors_[i]);
             numbersHidden_ = false;
@@ -183,12 +183,16 @@ void RunFrameWrapper::Update() {
     if (runStep) RunStep();
 }
 
+std::array<Text*, 3> RunFrameWrapper::NumberTexts() const {
+    return {goldText_.Get(), scoreText_.Get(), distanceText_.Get()};
+}
+
 void RunFrameWrapper::ShowNumbers() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const long long values[3] = {gm->gold, static_cast<long long>(gm->score),
                                  static_cast<long long>(gm->distance)};
-    Text* texts[3] = {goldText_.Get(), scoreText_.Get(), distanceText_.Get()};
+    const std::array<Text*, 3> texts = NumberTexts();
     for (int i = 0; i < 3; ++i) {
         if (!texts[i] || values[i] == shown_[i]) continue;
         shown_[i] = values[i];

@@ -90,6 +90,8 @@ class RunFrameWrapper : public GuiFrameWrapper {
   private:
     void RunStep();
     void ShowNumbers();
+    // The gold, score and distance texts, in that order.
+    std::array<engine::Text*, 3> NumberTexts() const;
     void OnPlayerDead();
     void OnApplicationPause(bool isPause);
     void ShowGiveUp();

@@ -194,6 +194,19 @@ def play(page, url, timeout, on_state=None):
     return None, states(page)
 
 
+def frame_figures(marks, figures, suffix):
+    """The frame interval and the game's own work per frame between the first two
+    state lines of a run (marks: index -> (page time, window.runnerFrames))."""
+    if 0 not in marks or 1 not in marks:
+        return
+    (t0, f0), (t1, f1) = marks[0], marks[1]
+    frames = f1["count"] - f0["count"]
+    if frames > 0:
+        figures[f"run_frame_interval{suffix}_ms"] = round((t1 - t0) / frames, 1)
+        figures[f"run_frame_work{suffix}_ms"] = round((f1["workMs"] - f0["workMs"]) / frames, 1)
+        figures[f"run_frames_measured{suffix}"] = frames
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
@@ -334,13 +347,7 @@ def main():
             code, got = play(page, server.url + "/?lang=en&start-run&seed=1&script=/scenarios/run.txt", 240, in_run)
             check("run", code, got, "SceneParkour")
             save_screenshots(page, out, failures, ["run.png", "1.png"])
-            if 0 in marks and 1 in marks:
-                (t0, f0), (t1, f1) = marks[0], marks[1]
-                frames = f1["count"] - f0["count"]
-                if frames > 0:
-                    figures["run_frame_interval_ms"] = round((t1 - t0) / frames, 1)
-                    figures["run_frame_work_ms"] = round((f1["workMs"] - f0["workMs"]) / frames, 1)
-                    figures["run_frames_measured"] = frames
+            frame_figures(marks, figures, "")
             if code != 0:
                 print(game_output(page)[-3000:])
 
@@ -350,18 +357,11 @@ def main():
             marks = {}
 
             def in_fast_run(i, t, state):
-                frames = page.evaluate("JSON.stringify(window.runnerFrames)")
-                marks[i] = (t, json.loads(frames))
+                marks[i] = (t, json.loads(page.evaluate("JSON.stringify(window.runnerFrames)")))
             code, got = play(page, server.url + "/?lang=en&start-run&unpaced&seed=1&script=/scenarios/run.txt", 240,
                              in_fast_run)
             check("run_unpaced", code, got, "SceneParkour")
-            if 0 in marks and 1 in marks:
-                (t0, f0), (t1, f1) = marks[0], marks[1]
-                frames = f1["count"] - f0["count"]
-                if frames > 0:
-                    figures["run_frame_interval_unpaced_ms"] = round((t1 - t0) / frames, 1)
-                    figures["run_frame_work_unpaced_ms"] = round((f1["workMs"] - f0["workMs"]) / frames, 1)
-                    figures["run_frames_measured_unpaced"] = frames
+            frame_figures(marks, figures, "_unpaced")
             if code != 0:
                 print(game_output(page)[-3000:])
         server.stop()
